@@ -1,0 +1,17 @@
+# Turns every page script into a string constant: src/bridge/scripts/core_bridge.js becomes
+# quarnel::bridge::embedded::core_bridge, a std::string_view over the file's text.
+file(MAKE_DIRECTORY ${OUT_DIR})
+set(header "// Generated from src/bridge/scripts; do not edit.\n#pragma once\n#include <string_view>\n\nnamespace quarnel::bridge::embedded {\n")
+set(source "// Generated from src/bridge/scripts; do not edit.\n#include \"embedded_scripts.h\"\n\nnamespace quarnel::bridge::embedded {\n")
+foreach(script IN LISTS SCRIPTS)
+  get_filename_component(name ${script} NAME_WE)
+  file(READ ${script} text)
+  string(APPEND header "extern const std::string_view ${name};\n")
+  string(APPEND source "const std::string_view ${name} = R\"__qjs__(${text})__qjs__\";\n")
+endforeach()
+string(APPEND header "}  // namespace quarnel::bridge::embedded\n")
+string(APPEND source "}  // namespace quarnel::bridge::embedded\n")
+file(WRITE ${OUT_DIR}/embedded_scripts.h.tmp "${header}")
+file(WRITE ${OUT_DIR}/embedded_scripts.cpp.tmp "${source}")
+file(COPY_FILE ${OUT_DIR}/embedded_scripts.h.tmp ${OUT_DIR}/embedded_scripts.h ONLY_IF_DIFFERENT)
+file(COPY_FILE ${OUT_DIR}/embedded_scripts.cpp.tmp ${OUT_DIR}/embedded_scripts.cpp ONLY_IF_DIFFERENT)

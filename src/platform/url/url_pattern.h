@@ -1,0 +1,32 @@
+#pragma once
+// URL patterns in the constructor-string syntax: per component fixed text, "*" wildcards and
+// named ":groups". Enough to match the remote origins that an access grant may name.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/url/url.h"
+
+namespace quarnel::url {
+
+class UrlPattern {
+ public:
+  // nullopt when the text is not a valid pattern.
+  static std::optional<UrlPattern> parse(std::string_view constructor_string,
+                                         const Url* base = nullptr);
+  // Whether the address matches every component of the pattern.
+  bool test(const Url& address) const;
+
+  UrlPattern(UrlPattern&&) noexcept;
+  UrlPattern& operator=(UrlPattern&&) noexcept;
+  UrlPattern(const UrlPattern&);
+  UrlPattern& operator=(const UrlPattern&);
+  ~UrlPattern();
+
+ private:
+  struct Components;
+  explicit UrlPattern(std::unique_ptr<Components> components);
+  std::unique_ptr<Components> components_;
+};
+
+}  // namespace quarnel::url
