@@ -1,0 +1,120 @@
+#include "bridge/authorization.h"
+
+#include <algorithm>
+
+namespace quarnel::bridge {
+namespace {
+
+constexpr std::string_view kModulePrefix = "plugin:";
+
+const url::Url& local_scheme_address() {
+  static const url::Url address = url::Url::parse(kLocalSchemeAddress).value();
+  return address;
+}
+
+bool is_ipv4_text(std::string_view host) {
+  return !host.empty() && std::all_of(host.begin(), host.end(),
+                                      [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+// The host when it is a domain; absent when there is no host or the host is an IP address.
+std::optional<std::string_view> domain_of(const url::Url& address) {
+  if (!address.has_host()) {
+    return std::nullopt;
+  }
+  const std::string_view host = address.hostname();
+  if (host.starts_with('[') || (address.is_special() && is_ipv4_text(host))) {
+    return std::nullopt;
+  }
+  return host;
+}
+
+bool is_local_scheme_page(const url::Url& page) {
+  const url::Url& local = local_scheme_address();
+  return page.scheme() == local.scheme() && domain_of(page) == domain_of(local);
+}
+
+// Same scheme, host and port as `base`, whatever the path. port_number() leaves out a port that
+// equals the scheme's default, so "https://a:443" and "https://a" compare equal.
+bool lies_under(const url::Url& page, const url::Url& base) {
+  if (base.has_opaque_path()) {
+    return false;
+  }
+  return page.scheme() == base.scheme() && page.has_host() == base.has_host() &&
+         page.hostname() == base.hostname() && page.port_number() == base.port_number();
+}
+
+}  // namespace
+
+bool is_local_address(const url::Url& page, const url::Url* base_address,
+                      const std::vector<std::string>& custom_schemes) {
+  if (is_local_scheme_page(page)) {
+    return true;
+  }
+  if (lies_under(page, base_address ? *base_address : local_scheme_address())) {
+    return true;
+  }
+  return std::find(custom_schemes.begin(), custom_schemes.end(), page.scheme()) !=
+         custom_schemes.end();
+}
+
+definition::PageOrigin classify_page(const url::Url& page, const LocalPageRule& rule) {
+  const url::Url* base = rule.base_address ? &*rule.base_address : nullptr;
+  if (is_local_address(page, base, rule.custom_schemes)) {
+    return definition::PageOrigin::local();
+  }
+  return definition::PageOrigin::remote(page);
+}
+
+std::optional<ModuleCommand> split_command(std::string_view command) {
+  if (!command.starts_with(kModulePrefix)) {
+    return std::nullopt;
+  }
+  std::string_view rest = command.substr(kModulePrefix.size());
+  const std::size_t first_bar = rest.find('|');
+  if (first_bar == std::string_view::npos) {
+    return ModuleCommand{rest, {}};
+  }
+  std::string_view name = rest.substr(first_bar + 1);
+  name = name.substr(0, name.find('|'));
+  return ModuleCommand{rest.substr(0, first_bar), name};
+}
+
+std::string not_allowed_text(std::string_view whole_command) {
+  return "Command " + std::string(whole_command) + " not allowed by ACL";
+}
+
+std::string module_not_found_text(std::string_view module) {
+  return "plugin " + std::string(module) + " not found";
+}
+
+std::string command_not_found_text(std::string_view command) {
+  return "Command " + std::string(command) + " not found";
+}
+
+Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
+                   const definition::AccessPolicy& policy, const ModuleNames& modules) {
+  const definition::PageOrigin origin = classify_page(input.page_address, rule);
+  auto grants =
+      policy.lookup_grants(input.command, input.window_label, input.webview_label, origin);
+  const std::optional<ModuleCommand> module_command = split_command(input.command);
+
+  const bool check_applies = input.command != kFetchChannelCommand &&
+                             (module_command || !origin.is_local() || policy.has_app_policy());
+  if (check_applies && !grants) {
+    return Refused{not_allowed_text(input.command)};
+  }
+  std::vector<definition::CommandGrant> granted =
+      grants ? std::move(*grants) : std::vector<definition::CommandGrant>{};
+
+  if (module_command) {
+    if (!modules.contains(module_command->module)) {
+      return Refused{module_not_found_text(module_command->module)};
+    }
+    return ToModule{std::string(module_command->module), std::string(module_command->command),
+                    std::move(granted)};
+  }
+  return ToApplication{std::string(input.command), std::move(granted)};
+}
+
+}  // namespace quarnel::bridge
