@@ -1,6 +1,8 @@
 # Turns every page script into a string constant: src/bridge/scripts/core_bridge.js becomes
 # quarnel::bridge::embedded::core_bridge, a std::string_view over the file's text.
 file(MAKE_DIRECTORY ${OUT_DIR})
+file(GLOB SCRIPTS ${SCRIPT_DIR}/*.js)
+list(SORT SCRIPTS)
 set(header "// Generated from src/bridge/scripts; do not edit.\n#pragma once\n#include <string_view>\n\nnamespace quarnel::bridge::embedded {\n")
 set(source "// Generated from src/bridge/scripts; do not edit.\n#include \"embedded_scripts.h\"\n\nnamespace quarnel::bridge::embedded {\n")
 foreach(script IN LISTS SCRIPTS)

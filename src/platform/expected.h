@@ -15,19 +15,19 @@ struct Unexpected {
 template <class E>
 Unexpected(E) -> Unexpected<E>;
 
-inline Unexpected<std::string> fail(std::string message) { return {std::move(message)}; }
+inline Unexpected<std::string> fail(std::string message) {
+  return {std::move(message)};
+}
 
 template <class T, class E = std::string>
 class [[nodiscard]] Expected {
  public:
-  Expected()
-    requires std::is_default_constructible_v<T>
-      : state_(std::in_place_index<0>) {}
+  Expected() requires std::is_default_constructible_v<T> : state_(std::in_place_index<0>) {}
   Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   template <class U>
-    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::decay_t<U>, Expected> &&
-             !std::is_same_v<std::decay_t<U>, T>)
-  Expected(U&& value) : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
+  requires(std::is_constructible_v<T, U&&> && !std::is_same_v<std::decay_t<U>, Expected> &&
+           !std::is_same_v<std::decay_t<U>, T>) Expected(U&& value)
+      : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
   template <class G>
   Expected(Unexpected<G> failure) : state_(std::in_place_index<1>, E(std::move(failure.error))) {}
 

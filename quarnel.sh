@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Quarnel's entry script: set-up, build, run and test.
+#
+#   ./quarnel.sh run                 install what is missing, build, start the application
+#   ./quarnel.sh test                install what is missing, build, run every test
+#   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
+#
+# Set-up installs Debian packages with apt-get, so the first run needs root.
+set -euo pipefail
+
+root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
+
+packages=(
+  build-essential cmake pkg-config git
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libboost1.81-dev libboost-json1.81-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool openbox imagemagick x11-utils
+)
+
+say() { printf '%s\n' "$*" >&2; }
+
+install_missing_packages() {
+  local missing=()
+  for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    say "These Debian packages are missing: ${missing[*]}"
+    say "Run this command as root once (or install them with sudo apt-get install)."
+    exit 1
+  fi
+  say "Installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_and_build() {
+  cmake -S "$root_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)"
+}
+
+have_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+# Runs the application under a private Xvfb server, saves a screenshot, then asks it to quit.
+screenshot() {
+  local file="${1:-$build_dir/quarnel-screenshot.png}"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    "$1" & app=$!
+    for _ in $(seq 1 100); do
+      xdotool search --name "^Quarnel$" >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    sleep 4
+    import -window root "$2"
+    kill -TERM "$app"; wait "$app"
+  ' _ "$build_dir/quarnel" "$file"
+  say "Screenshot saved to $file"
+}
+
+command="${1:-}"
+shift || true
+case "$command" in
+  run)
+    install_missing_packages
+    configure_and_build
+    if ! have_display; then
+      say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window"
+      say "cannot be shown here. To see it anyway, run it under Xvfb and save a screenshot:"
+      say "    ./quarnel.sh screenshot [FILE]"
+      exit 2
+    fi
+    exec "$build_dir/quarnel"
+    ;;
+  test)
+    install_missing_packages
+    configure_and_build
+    # Real-window tests need an X server: every test runs under one private Xvfb display.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+      ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"
+    ;;
+  screenshot)
+    install_missing_packages
+    configure_and_build
+    screenshot "$@"
+    ;;
+  *)
+    say "usage: $0 run | test | screenshot [FILE]"
+    exit 2
+    ;;
+esac

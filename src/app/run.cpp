@@ -1,0 +1,31 @@
+#include "app/run.h"
+
+#include "app/definition_worker.h"
+#include "app/fatal.h"
+#include "platform/gtk/gtk_backend.h"
+#include "shell/shell.h"
+
+namespace quarnel::app {
+
+int run() {
+  auto builder = shell::ShellBuilder::create_default(platform::system_random());
+  if (!builder) {
+    fatal(builder.error());
+  }
+  definition::AppDefinition definition = inner([](definition::AssetSet assets) {
+    return definition::build_app_definition(std::move(assets), compiled_front_end_address());
+  });
+
+  auto system = platform::gtk::make_gtk_window_system();
+  if (!system) {
+    fatal("error while running halyx application: " + system.error());
+  }
+  shell::Shell shell(std::move(*builder), std::move(definition), **system);
+  const shell::ShellOutcome outcome = shell.run();
+  if (outcome.status != 0) {
+    fatal(outcome.fatal_message);
+  }
+  return 0;
+}
+
+}  // namespace quarnel::app

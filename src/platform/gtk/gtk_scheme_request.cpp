@@ -1,0 +1,115 @@
+#include "platform/gtk/gtk_scheme_request.h"
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_webview.h"
+
+namespace quarnel::platform::gtk {
+namespace {
+
+constexpr gsize kReadChunk = 64 * 1024;
+
+std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+  std::vector<std::uint8_t> body;
+  // NULL for a request without a body.
+  auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
+  if (!stream) {
+    return body;
+  }
+  for (;;) {
+    const std::size_t used = body.size();
+    body.resize(used + kReadChunk);
+    gssize read =
+        g_input_stream_read(stream.get(), body.data() + used, kReadChunk, nullptr, nullptr);
+    if (read <= 0) {
+      body.resize(used);
+      break;
+    }
+    body.resize(used + static_cast<std::size_t>(read));
+  }
+  return body;
+}
+
+HttpHeaders read_headers(WebKitURISchemeRequest* request) {
+  HttpHeaders headers;
+  SoupMessageHeaders* soup = webkit_uri_scheme_request_get_http_headers(request);
+  if (soup == nullptr) {
+    return headers;
+  }
+  SoupMessageHeadersIter iter;
+  soup_message_headers_iter_init(&iter, soup);
+  const char* name = nullptr;
+  const char* value = nullptr;
+  while (soup_message_headers_iter_next(&iter, &name, &value)) {
+    headers.add(name, value);
+  }
+  return headers;
+}
+
+void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
+  const gsize length = response.body.size();
+  auto* heap = new std::vector<std::uint8_t>(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      heap->data(), length, +[](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
+      heap);
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
+  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
+  SoupMessageHeaders* soup = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& header : response.headers.entries()) {
+    soup_message_headers_append(soup, header.name.c_str(), header.value.c_str());
+    if (equals_ignoring_ascii_case(header.name, "Content-Type")) {
+      webkit_uri_scheme_response_set_content_type(answer.get(), header.value.c_str());
+    }
+  }
+  webkit_uri_scheme_response_set_http_headers(answer.get(), soup);  // takes ownership
+  webkit_uri_scheme_request_finish_with_response(request, answer.get());
+}
+
+}  // namespace
+
+void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, MainPoster post,
+                             MainThreadTest on_main_thread) {
+  auto request = GObjectPtr<WebKitURISchemeRequest>::ref(raw_request);
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw_request);
+  GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr;
+  if (webview == nullptr) {
+    GErrorPtr error;
+    g_set_error_literal(error.out(), G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such web view");
+    webkit_uri_scheme_request_finish_error(raw_request, error.get());
+    return;
+  }
+
+  SchemeRequest incoming;
+  const char* method = webkit_uri_scheme_request_get_http_method(raw_request);
+  incoming.method = method != nullptr ? method : "GET";
+  incoming.uri = webkit_uri_scheme_request_get_uri(raw_request);
+  incoming.headers = read_headers(raw_request);
+  incoming.body = read_body(raw_request);
+
+  SchemeResponder::Sink sink;
+  sink.respond = [request, post, on_main_thread](SchemeResponse response) {
+    if (on_main_thread()) {
+      finish(request.get(), std::move(response));
+      return;
+    }
+    post([request, response = std::move(response)]() mutable {
+      finish(request.get(), std::move(response));
+    });
+  };
+  sink.withhold = [request, post, on_main_thread] {
+    auto park = [request] {
+      WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request.get());
+      if (GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr) {
+        webview->withhold(request);
+      }
+    };
+    on_main_thread() ? park() : post(park);
+  };
+  const char* scheme = webkit_uri_scheme_request_get_scheme(raw_request);
+  webview->handler().on_scheme_request(scheme != nullptr ? scheme : "", std::move(incoming),
+                                       SchemeResponder(std::move(sink)));
+}
+
+}  // namespace quarnel::platform::gtk

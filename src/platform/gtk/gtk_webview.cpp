@@ -1,0 +1,271 @@
+#include "platform/gtk/gtk_webview.h"
+
+#include <cmath>
+
+namespace quarnel::platform::gtk {
+namespace {
+
+constexpr const char* kSelfKey = "quarnel-native-webview";
+// Unanswered scheme requests kept per web view; a page cannot grow this without bound.
+constexpr std::size_t kMaxWithheldRequests = 64;
+
+int scale_of(GtkWidget* widget) {
+  return gtk_widget_get_scale_factor(widget);
+}
+
+void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+std::string describe_media(WebKitUserMediaPermissionRequest* request) {
+  const bool audio = webkit_user_media_permission_is_for_audio_device(request);
+  const bool video = webkit_user_media_permission_is_for_video_device(request);
+  if (audio && video) {
+    return "your camera and microphone";
+  }
+  return video ? "your camera" : "your microphone";
+}
+
+}  // namespace
+
+GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& handler)
+    : handler_(handler),
+      content_manager_(
+          GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
+  for (const auto& source : spec.user_scripts) {
+    add_user_script(content_manager_.get(), source);
+  }
+  g_signal_connect(content_manager_.get(), "script-message-received::ipc",
+                   G_CALLBACK(&GtkNativeWebView::on_script_message), this);
+  webkit_user_content_manager_register_script_message_handler(content_manager_.get(), "ipc");
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_javascript(settings, spec.javascript_disabled ? FALSE : TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  if (spec.user_agent) {
+    webkit_settings_set_user_agent(settings, spec.user_agent->c_str());
+  }
+
+  GtkWidget* widget = GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW,                                                  //
+                   "user-content-manager", content_manager_.get(), "settings", settings,  //
+                   "is-ephemeral", spec.incognito ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+  g_object_ref_sink(widget);  // the floating reference becomes the one view_ holds
+  view_ = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(widget));
+  g_object_set_data(G_OBJECT(widget), kSelfKey, this);
+
+  g_signal_connect(widget, "load-changed", G_CALLBACK(&GtkNativeWebView::on_load_changed), this);
+  g_signal_connect(widget, "web-process-terminated",
+                   G_CALLBACK(&GtkNativeWebView::on_web_process_terminated), this);
+  g_signal_connect(widget, "decide-policy", G_CALLBACK(&GtkNativeWebView::on_decide_policy), this);
+  g_signal_connect(widget, "create", G_CALLBACK(&GtkNativeWebView::on_create), this);
+  g_signal_connect(widget, "permission-request",
+                   G_CALLBACK(&GtkNativeWebView::on_permission_request), this);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(&GtkNativeWebView::on_button), this);
+  g_signal_connect(widget, "button-release-event", G_CALLBACK(&GtkNativeWebView::on_button), this);
+}
+
+GtkNativeWebView::~GtkNativeWebView() {
+  if (view_) {
+    g_signal_handlers_disconnect_by_data(view_.get(), this);
+    g_object_set_data(G_OBJECT(view_.get()), kSelfKey, nullptr);
+  }
+  if (content_manager_) {
+    g_signal_handlers_disconnect_by_data(content_manager_.get(), this);
+  }
+}
+
+GtkNativeWebView* GtkNativeWebView::from(WebKitWebView* view) {
+  return static_cast<GtkNativeWebView*>(g_object_get_data(G_OBJECT(view), kSelfKey));
+}
+
+void GtkNativeWebView::load(const std::string& url) {
+  webkit_web_view_load_uri(view_.get(), url.c_str());
+}
+
+void GtkNativeWebView::withhold(GObjectPtr<WebKitURISchemeRequest> request) {
+  withheld_.push_back(std::move(request));
+  if (withheld_.size() > kMaxWithheldRequests) {
+    GErrorPtr error;
+    g_set_error_literal(error.out(), G_IO_ERROR, G_IO_ERROR_CANCELLED, "request withheld");
+    webkit_uri_scheme_request_finish_error(withheld_.front().get(), error.get());
+    withheld_.pop_front();
+  }
+}
+
+void GtkNativeWebView::evaluate_script(std::string script) {
+  if (!committed_) {
+    held_scripts_.push_back(std::move(script));
+    return;
+  }
+  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+std::string GtkNativeWebView::url() const {
+  const char* uri = webkit_web_view_get_uri(view_.get());
+  return uri != nullptr ? uri : "";
+}
+
+void GtkNativeWebView::reload() {
+  webkit_web_view_reload(view_.get());
+}
+
+PhysicalPosition GtkNativeWebView::position() const {
+  // The web view fills the window's content area, which is where positions are measured from.
+  return {0, 0};
+}
+
+PhysicalSize GtkNativeWebView::size() const {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget(), &allocation);
+  const int scale = scale_of(widget());
+  return {static_cast<std::uint32_t>(std::max(allocation.width, 0) * scale),
+          static_cast<std::uint32_t>(std::max(allocation.height, 0) * scale)};
+}
+
+void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                         gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // The transport posts JSON text; anything else is taken in its JSON form.
+  gchar* text =
+      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+  std::string message = text != nullptr ? text : "";
+  g_free(text);
+  self->handler_.on_script_message(std::move(message));
+}
+
+void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (event != WEBKIT_LOAD_COMMITTED || self->committed_) {
+    return;
+  }
+  self->committed_ = true;
+  for (auto& script : std::exchange(self->held_scripts_, {})) {
+    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+gboolean GtkNativeWebView::on_web_process_terminated(WebKitWebView*,
+                                                     WebKitWebProcessTerminationReason,
+                                                     gpointer data) {
+  static_cast<GtkNativeWebView*>(data)->handler_.on_web_process_terminated();
+  return FALSE;
+}
+
+gboolean GtkNativeWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);  // no new windows
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    // A response the view cannot show is loaded as a page all the same, never saved.
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  return FALSE;  // every navigation is allowed
+}
+
+GtkWidget* GtkNativeWebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;  // new-window requests are declined
+}
+
+gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
+                                                 WebKitPermissionRequest* request, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    return FALSE;  // the engine's default: denied
+  }
+  if (self->media_consent_) {
+    *self->media_consent_ ? webkit_permission_request_allow(request)
+                          : webkit_permission_request_deny(request);
+    return TRUE;
+  }
+  // There is no system consent for the application on this platform, so the person is asked.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  const std::string what = describe_media(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request));
+  GtkWidget* dialog = gtk_message_dialog_new(
+      GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, GTK_DIALOG_MODAL,
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow this page to use %s?", what.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow",
+                         GTK_RESPONSE_ACCEPT, nullptr);
+  g_object_ref(request);
+  struct Pending {
+    GtkNativeWebView* self;
+    WebKitPermissionRequest* request;
+  };
+  auto* pending = new Pending{self, request};
+  g_signal_connect_data(
+      dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+        auto* pending = static_cast<Pending*>(data);
+        const bool allowed = response == GTK_RESPONSE_ACCEPT;
+        pending->self->media_consent_ = allowed;
+        allowed ? webkit_permission_request_allow(pending->request)
+                : webkit_permission_request_deny(pending->request);
+        gtk_widget_destroy(GTK_WIDGET(dialog));
+      }),
+      pending,
+      +[](gpointer data, GClosure*) {
+        auto* pending = static_cast<Pending*>(data);
+        g_object_unref(pending->request);
+        delete pending;
+      },
+      GConnectFlags(0));
+  gtk_widget_show(dialog);
+  return TRUE;
+}
+
+gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+  // X11 numbers the back and forward buttons 8 and 9; the page calls them 3 and 4.
+  if (event->button != 8 && event->button != 9) {
+    return FALSE;
+  }
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE &&
+      event->type != GDK_2BUTTON_PRESS && event->type != GDK_3BUTTON_PRESS) {
+    return TRUE;
+  }
+  ExtraButtonEvent out;
+  out.press = event->type != GDK_BUTTON_RELEASE;
+  out.button = event->button == 8 ? 3 : 4;
+  out.click_count = event->type == GDK_2BUTTON_PRESS ? 2 : event->type == GDK_3BUTTON_PRESS ? 3 : 1;
+  const auto state = event->state;
+  int held = 0;
+  if (state & GDK_BUTTON1_MASK)
+    held |= 1;
+  if (state & GDK_BUTTON3_MASK)
+    held |= 2;
+  if (state & GDK_BUTTON2_MASK)
+    held |= 4;
+  // The state is from before this event: the pressed button is held after a press only.
+  const int own = out.button == 3 ? 8 : 16;
+  held = out.press ? (held | own) : (held & ~own);
+  out.buttons = held;
+  out.x = static_cast<int>(std::floor(event->x));
+  out.y = static_cast<int>(std::floor(event->y));
+  int origin_x = 0, origin_y = 0;
+  if (GdkWindow* toplevel = gtk_widget_get_window(gtk_widget_get_toplevel(widget))) {
+    gdk_window_get_origin(toplevel, &origin_x, &origin_y);
+  }
+  out.screen_x = origin_x + out.x;
+  out.screen_y = origin_y + out.y;
+  out.ctrl = state & GDK_CONTROL_MASK;
+  out.shift = state & GDK_SHIFT_MASK;
+  out.alt = state & GDK_MOD1_MASK;
+  out.meta = state & (GDK_META_MASK | GDK_SUPER_MASK);
+  static_cast<GtkNativeWebView*>(data)->handler_.on_extra_button(out);
+  return TRUE;
+}
+
+}  // namespace quarnel::platform::gtk

@@ -1,0 +1,59 @@
+#pragma once
+// One WebKitWebView with its user scripts, message handler and held-back scripts.
+#include <webkit2/webkit2.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/window_system.h"
+
+namespace quarnel::platform::gtk {
+
+class GtkNativeWebView final : public NativeWebView {
+ public:
+  GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& handler);
+  GtkNativeWebView(const GtkNativeWebView&) = delete;
+  GtkNativeWebView& operator=(const GtkNativeWebView&) = delete;
+  ~GtkNativeWebView() override;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  WebViewHandler& handler() { return handler_; }
+  // The web view behind a WebKit view, if it is one of ours.
+  static GtkNativeWebView* from(WebKitWebView* view);
+
+  void load(const std::string& url);
+  // Keeps a scheme request unanswered, within a bound: past it the oldest is failed.
+  void withhold(GObjectPtr<WebKitURISchemeRequest> request);
+
+  void evaluate_script(std::string script) override;
+  std::string url() const override;
+  void reload() override;
+  PhysicalPosition position() const override;
+  PhysicalSize size() const override;
+
+ private:
+  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                            gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer self);
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
+                                        gpointer self);
+  static gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer self);
+
+  WebViewHandler& handler_;
+  GObjectPtr<WebKitUserContentManager> content_manager_;
+  GObjectPtr<WebKitWebView> view_;
+  bool committed_ = false;
+  std::vector<std::string> held_scripts_;
+  std::deque<GObjectPtr<WebKitURISchemeRequest>> withheld_;
+  // Media consent asked once per web view; nullopt until the person answered.
+  std::optional<bool> media_consent_;
+};
+
+}  // namespace quarnel::platform::gtk

@@ -1,0 +1,156 @@
+#pragma once
+// An in-memory window system driven by tests: windows and web views are plain records, the
+// main thread is a queue that the test drains, and the test plays both the person at the window
+// and the page (scheme requests, channel messages, the scripts run in the page).
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/window_system.h"
+
+namespace quarnel::platform::headless {
+
+class HeadlessWebView final : public NativeWebView {
+ public:
+  HeadlessWebView(const WebViewSpec& spec, WebViewHandler& handler);
+
+  // What the layer above asked of the page.
+  const std::vector<std::string>& scripts_run() const { return scripts_; }
+  const WebViewSpec& spec() const { return spec_; }
+  int reloads() const { return reloads_; }
+  WebViewHandler& handler() { return handler_; }
+  void set_url(std::string url) { url_ = std::move(url); }
+  // Scripts are held until the first commit, as in a real engine.
+  void commit() {
+    committed_ = true;
+    flush();
+  }
+
+  void evaluate_script(std::string script) override;
+  std::string url() const override { return url_; }
+  void reload() override { ++reloads_; }
+  PhysicalPosition position() const override { return {0, 0}; }
+  PhysicalSize size() const override { return size_; }
+  void set_size(PhysicalSize size) { size_ = size; }
+
+ private:
+  void flush();
+  WebViewSpec spec_;
+  WebViewHandler& handler_;
+  std::string url_;
+  PhysicalSize size_;
+  bool committed_ = false;
+  std::vector<std::string> held_;
+  std::vector<std::string> scripts_;
+  int reloads_ = 0;
+};
+
+class HeadlessWindowSystem;
+
+class HeadlessWindow final : public NativeWindow {
+ public:
+  HeadlessWindow(HeadlessWindowSystem& system, const WindowSpec& spec,
+                 const WebViewSpec& webview_spec, WindowHandler& handler,
+                 WebViewHandler& webview_handler);
+  ~HeadlessWindow() override;
+
+  // Test controls, playing the window system.
+  void resize(PhysicalSize inner);
+  void move(PhysicalPosition outer);
+  void set_focus(bool focused);
+  // The close button: the handler decides; a close that goes ahead destroys the window.
+  void click_close();
+  bool destroyed() const { return destroyed_; }
+  HeadlessWebView& headless_webview() { return *webview_; }
+  const WindowSpec& spec() const { return spec_; }
+
+  NativeWebView& webview() override { return *webview_; }
+  double scale_factor() const override { return scale_; }
+  PhysicalPosition inner_position() const override { return position_; }
+  PhysicalPosition outer_position() const override { return position_; }
+  PhysicalSize inner_size() const override { return webview_->size(); }
+  PhysicalSize outer_size() const override { return webview_->size(); }
+  bool is_fullscreen() const override { return spec_.fullscreen; }
+  bool is_minimized() const override { return false; }
+  bool is_maximized() const override { return maximized_; }
+  bool is_focused() const override { return focused_; }
+  bool is_decorated() const override { return spec_.decorations; }
+  bool is_resizable() const override { return spec_.resizable; }
+  bool is_maximizable() const override { return spec_.maximizable; }
+  bool is_minimizable() const override { return spec_.minimizable; }
+  bool is_closable() const override { return spec_.closable; }
+  bool is_visible() const override { return spec_.visible; }
+  bool is_enabled() const override { return true; }
+  bool is_always_on_top() const override { return spec_.always_on_top; }
+  std::string title() const override { return spec_.title; }
+  Theme theme() const override { return Theme::light; }
+  std::optional<MonitorInfo> current_monitor() const override;
+
+  void maximize() override { maximized_ = true; }
+  void unmaximize() override { maximized_ = false; }
+  void set_resizable(bool resizable) override { spec_.resizable = resizable; }
+  void request_close() override { click_close(); }
+
+ private:
+  HeadlessWindowSystem& system_;
+  WindowSpec spec_;
+  WindowHandler& handler_;
+  std::unique_ptr<HeadlessWebView> webview_;
+  PhysicalPosition position_;
+  double scale_ = 1.0;
+  bool focused_ = true;
+  bool maximized_ = false;
+  bool destroyed_ = false;
+};
+
+class HeadlessWindowSystem final : public WindowSystem {
+ public:
+  HeadlessWindowSystem();
+
+  // Test controls.
+  // Starts the loop without blocking: queues `on_ready` for the next drain.
+  void start(LoopHandler handler);
+  // Runs queued main-thread tasks until none is left. Returns how many ran.
+  int drain();
+  // Drains, waiting up to `timeout` for tasks from other threads, until `done()` holds.
+  bool drain_until(const std::function<bool()>& done,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  void terminate();  // the system's terminate request
+  bool quit_requested() const { return quit_; }
+  // A live window by label, or nullptr.
+  HeadlessWindow* window(const std::string& label);
+  const std::vector<HeadlessWindow*>& live_windows() const { return live_; }
+  std::vector<MonitorInfo>& monitor_list() { return monitors_; }
+
+  void run(LoopHandler handler) override;
+  void quit() override;
+  void post(std::function<void()> task) override;
+  bool is_main_thread() const override;
+  Expected<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& window,
+                                                        const WebViewSpec& webview,
+                                                        WindowHandler& window_handler,
+                                                        WebViewHandler& webview_handler) override;
+  std::vector<MonitorInfo> monitors() const override { return monitors_; }
+  std::optional<MonitorInfo> primary_monitor() const override;
+  Expected<PointerPosition> cursor_position() const override { return PointerPosition{10, 20}; }
+
+ private:
+  std::optional<std::function<void()>> next_task(std::optional<std::chrono::milliseconds> wait);
+
+  std::thread::id main_thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  LoopHandler handler_;
+  std::atomic<bool> quit_ = false;
+  friend class HeadlessWindow;
+  std::vector<HeadlessWindow*> live_;  // not owned: the layer above owns its windows
+  std::vector<MonitorInfo> monitors_;
+};
+
+}  // namespace quarnel::platform::headless

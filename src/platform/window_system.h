@@ -1,0 +1,178 @@
+#pragma once
+// The narrow interface to what the window system and the web engine give: the main-thread event
+// loop, windows that each hold one web view, custom URL schemes, the script message handler,
+// script evaluation and screens. Everything here is called on the main thread unless a member
+// says otherwise; the handlers are called on the main thread.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/expected.h"
+#include "platform/geometry.h"
+#include "platform/http.h"
+#include "platform/scheme_responder.h"
+
+namespace quarnel::platform {
+
+struct WindowSpec {
+  std::string label;
+  std::string title;
+  double width = 800;  // inner size in logical pixels
+  double height = 600;
+  std::optional<double> x, y;
+  std::optional<double> min_width, min_height, max_width, max_height;
+  bool center = false;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool visible = true;
+  bool focus = true;
+  bool focusable = true;
+  bool decorations = true;
+  bool fullscreen = false;
+  bool maximized = false;
+  bool always_on_top = false;
+  bool visible_on_all_workspaces = false;
+  std::optional<Theme> theme;
+  // RGBA rows top to bottom; empty for none.
+  std::vector<std::uint8_t> icon_rgba;
+  std::uint32_t icon_width = 0, icon_height = 0;
+};
+
+struct WebViewSpec {
+  std::string label;
+  std::string start_url;
+  // Document-start scripts for the main frame only, in order.
+  std::vector<std::string> user_scripts;
+  // Custom URL schemes served through WebViewHandler::on_scheme_request.
+  std::vector<std::string> schemes;
+  std::optional<std::string> user_agent;
+  bool incognito = false;
+  bool focus = true;
+  bool drag_drop_enabled = true;
+  bool javascript_disabled = false;
+};
+
+struct DragEvent {
+  enum class Kind { enter, over, drop, leave } kind;
+  std::vector<std::string> paths;
+  PointerPosition position;  // physical pixels, relative to the web view
+};
+
+struct ExtraButtonEvent {
+  bool press = true;  // press or release
+  int button = 3;     // 3 back, 4 forward
+  int buttons = 0;    // buttons held, as the page's MouseEvent.buttons
+  int x = 0, y = 0;   // view coordinates
+  int screen_x = 0, screen_y = 0;
+  int click_count = 1;
+  bool ctrl = false, meta = false, shift = false, alt = false;
+};
+
+// Callbacks from a web view to the layer above.
+class WebViewHandler {
+ public:
+  virtual ~WebViewHandler() = default;
+  virtual void on_scheme_request(const std::string& scheme, SchemeRequest request,
+                                 SchemeResponder responder) = 0;
+  virtual void on_script_message(std::string text) = 0;
+  virtual void on_web_process_terminated() = 0;
+  virtual void on_drag(const DragEvent& event) = 0;
+  // A press or release of the back (3) or forward (4) mouse button over the web view.
+  virtual void on_extra_button(const ExtraButtonEvent& event) = 0;
+};
+
+// Callbacks from a window to the layer above.
+class WindowHandler {
+ public:
+  virtual ~WindowHandler() = default;
+  // The user or the system asks to close the window; return false to keep it open.
+  virtual bool on_close_requested() = 0;
+  // The native window is gone; the NativeWindow object must not be used after this returns.
+  virtual void on_destroyed() = 0;
+  virtual void on_resized(PhysicalSize inner_size) = 0;
+  virtual void on_moved(PhysicalPosition position) = 0;
+  virtual void on_focus_changed(bool focused) = 0;
+  virtual void on_scale_changed(double scale_factor, PhysicalSize inner_size) = 0;
+  virtual void on_theme_changed(Theme theme) = 0;
+};
+
+class NativeWebView {
+ public:
+  virtual ~NativeWebView() = default;
+  // Runs a script in the main frame. Scripts run in request order; those requested before the
+  // first page commit are held until it.
+  virtual void evaluate_script(std::string script) = 0;
+  // The address of the document currently shown.
+  virtual std::string url() const = 0;
+  virtual void reload() = 0;
+  virtual PhysicalPosition position() const = 0;  // relative to the window's content area
+  virtual PhysicalSize size() const = 0;
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual NativeWebView& webview() = 0;
+
+  virtual double scale_factor() const = 0;
+  virtual PhysicalPosition inner_position() const = 0;
+  virtual PhysicalPosition outer_position() const = 0;
+  virtual PhysicalSize inner_size() const = 0;
+  virtual PhysicalSize outer_size() const = 0;
+  virtual bool is_fullscreen() const = 0;
+  virtual bool is_minimized() const = 0;
+  virtual bool is_maximized() const = 0;
+  virtual bool is_focused() const = 0;
+  virtual bool is_decorated() const = 0;
+  virtual bool is_resizable() const = 0;
+  virtual bool is_maximizable() const = 0;
+  virtual bool is_minimizable() const = 0;
+  virtual bool is_closable() const = 0;
+  virtual bool is_visible() const = 0;
+  virtual bool is_enabled() const = 0;
+  virtual bool is_always_on_top() const = 0;
+  virtual std::string title() const = 0;
+  virtual Theme theme() const = 0;
+  // The monitor that holds most of the window, if any.
+  virtual std::optional<MonitorInfo> current_monitor() const = 0;
+
+  virtual void maximize() = 0;
+  virtual void unmaximize() = 0;
+  virtual void set_resizable(bool resizable) = 0;
+  // Asks the window to close, as its close button does (the close request handler runs).
+  virtual void request_close() = 0;
+};
+
+// What the event loop reports to the application.
+struct LoopHandler {
+  // Launching has finished; runs once, inside the loop.
+  std::function<void()> on_ready;
+  // The system asks the application to terminate (on this platform: SIGTERM, SIGINT, SIGHUP).
+  std::function<void()> on_terminate;
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // Runs the event loop on the calling thread until quit().
+  virtual void run(LoopHandler handler) = 0;
+  virtual void quit() = 0;
+  // Hands a task to the main thread; callable from any thread. Tasks run in posting order.
+  virtual void post(std::function<void()> task) = 0;
+  virtual bool is_main_thread() const = 0;
+
+  virtual Expected<std::unique_ptr<NativeWindow>> create_window(
+      const WindowSpec& window, const WebViewSpec& webview, WindowHandler& window_handler,
+      WebViewHandler& webview_handler) = 0;
+
+  virtual std::vector<MonitorInfo> monitors() const = 0;
+  virtual std::optional<MonitorInfo> primary_monitor() const = 0;
+  virtual Expected<PointerPosition> cursor_position() const = 0;
+};
+
+}  // namespace quarnel::platform

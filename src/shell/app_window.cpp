@@ -1,0 +1,36 @@
+#include "shell/app_window.h"
+
+#include "shell/shell.h"
+
+namespace quarnel::shell {
+
+AppWindow::AppWindow(Shell& shell, std::string label, std::string window_origin)
+    : shell_(shell), label_(std::move(label)), window_origin_(std::move(window_origin)) {}
+
+AppWindow::~AppWindow() = default;
+
+bool AppWindow::on_close_requested() {
+  return shell_.handle_close_request(*this);
+}
+void AppWindow::on_destroyed() {
+  shell_.handle_destroyed(*this);
+}
+void AppWindow::on_resized(platform::PhysicalSize) {}
+void AppWindow::on_moved(platform::PhysicalPosition) {}
+void AppWindow::on_focus_changed(bool) {}
+void AppWindow::on_scale_changed(double, platform::PhysicalSize) {}
+void AppWindow::on_theme_changed(platform::Theme) {}
+
+void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
+                                  platform::SchemeResponder responder) {
+  shell_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
+}
+
+void AppWindow::on_script_message(std::string) {}
+void AppWindow::on_web_process_terminated() {
+  shell_.handle_web_process_terminated(*this);
+}
+void AppWindow::on_drag(const platform::DragEvent&) {}
+void AppWindow::on_extra_button(const platform::ExtraButtonEvent&) {}
+
+}  // namespace quarnel::shell

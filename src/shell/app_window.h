@@ -1,0 +1,52 @@
+#pragma once
+// One window of the application with its single web view, as the shell keeps it.
+#include <memory>
+#include <string>
+
+#include "platform/window_system.h"
+
+namespace quarnel::shell {
+
+class Shell;
+
+class AppWindow final : public platform::WindowHandler, public platform::WebViewHandler {
+ public:
+  AppWindow(Shell& shell, std::string label, std::string window_origin);
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+  ~AppWindow() override;
+
+  const std::string& label() const { return label_; }
+  // The web view has the window's label.
+  const std::string& webview_label() const { return label_; }
+  const std::string& window_origin() const { return window_origin_; }
+  // Main thread only; null once the native window is gone.
+  platform::NativeWindow* native() const { return native_.get(); }
+  void attach(std::unique_ptr<platform::NativeWindow> native) { native_ = std::move(native); }
+  std::unique_ptr<platform::NativeWindow> detach() { return std::move(native_); }
+
+  // platform::WindowHandler
+  bool on_close_requested() override;
+  void on_destroyed() override;
+  void on_resized(platform::PhysicalSize inner_size) override;
+  void on_moved(platform::PhysicalPosition position) override;
+  void on_focus_changed(bool focused) override;
+  void on_scale_changed(double scale_factor, platform::PhysicalSize inner_size) override;
+  void on_theme_changed(platform::Theme theme) override;
+
+  // platform::WebViewHandler
+  void on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
+                         platform::SchemeResponder responder) override;
+  void on_script_message(std::string text) override;
+  void on_web_process_terminated() override;
+  void on_drag(const platform::DragEvent& event) override;
+  void on_extra_button(const platform::ExtraButtonEvent& event) override;
+
+ private:
+  Shell& shell_;
+  std::string label_;
+  std::string window_origin_;
+  std::unique_ptr<platform::NativeWindow> native_;
+};
+
+}  // namespace quarnel::shell

@@ -1,0 +1,20 @@
+#pragma once
+// The shell's settings before it runs, made first at start-up.
+#include <string>
+
+#include "platform/expected.h"
+#include "platform/secure_random.h"
+
+namespace quarnel::shell {
+
+struct ShellBuilder {
+  // The per-launch key that every bridge request must carry.
+  std::string invoke_key;
+  // The default application menu is installed when the definition gives no menu.
+  bool default_menu = true;
+
+  // The defaults; fails when the random source gives no bytes for the key.
+  static Expected<ShellBuilder> create_default(platform::RandomSource& random);
+};
+
+}  // namespace quarnel::shell

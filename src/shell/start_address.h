@@ -1,0 +1,21 @@
+#pragma once
+// Where a web view starts, and the origin that its local answers name.
+#include <string>
+
+#include "definition/window_settings.h"
+#include "platform/expected.h"
+#include "platform/url/url.h"
+
+namespace quarnel::shell {
+
+// The local-scheme origin, used as the base when the front end is not a web address.
+inline constexpr std::string_view kLocalOrigin = "halyx://localhost";
+
+// The address a web view loads for its record's "url", resolved against `base`.
+Expected<url::Url> resolve_start_address(const definition::WindowUrl& url, const url::Url& base);
+
+// "scheme://host[:port]" with the port only when the address names one; "null" for data
+// addresses and addresses without a host.
+std::string window_origin(const url::Url& address);
+
+}  // namespace quarnel::shell
