@@ -281,7 +281,7 @@ TEST(WindowSettingsText, EmptyRecordTakesEveryDefault) {
 }
 
 // Every key in both spellings, each with a value other than its default: the two records
-// must agree, and must differ from the defaults in every field.
+// must agree, and each key must set a field that no other key sets.
 TEST(WindowSettingsText, HyphenatedSpellingsNameTheSameFields) {
   struct Entry {
     const char* camel;
@@ -351,28 +351,30 @@ TEST(WindowSettingsText, HyphenatedSpellingsNameTheSameFields) {
       {"requestedBySceneIdentifier", "requested-by-scene-identifier", R"("scene")"},
       {"generalAutofillEnabled", "general-autofill-enabled", "false"},
   };
-  std::string camel_text = "{";
-  std::string other_text = "{";
-  for (const Entry& e : entries) {
-    const char* separator = camel_text.size() > 1 ? "," : "";
-    camel_text += separator + std::string("\"") + e.camel + "\":" + e.value;
-    other_text += separator + std::string("\"") + (e.other ? e.other : e.camel) + "\":" + e.value;
-  }
-  camel_text += "}";
-  other_text += "}";
+  // The record with every key, in camel case or in the other spelling, leaving out one.
+  const auto record_text = [&entries](bool other_spelling, std::optional<std::size_t> left_out) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+      if (i == left_out)
+        continue;
+      const Entry& e = entries[i];
+      const char* key = other_spelling && e.other ? e.other : e.camel;
+      text += (text.size() > 1 ? ",\"" : "\"") + std::string(key) + "\":" + e.value;
+    }
+    return text + "}";
+  };
 
-  Expected<WindowSettings> camel = parse_window_settings(camel_text);
-  Expected<WindowSettings> other = parse_window_settings(other_text);
+  Expected<WindowSettings> camel = parse_window_settings(record_text(false, std::nullopt));
+  Expected<WindowSettings> other = parse_window_settings(record_text(true, std::nullopt));
   ASSERT_TRUE(camel.has_value()) << camel.error();
   ASSERT_TRUE(other.has_value()) << other.error();
   EXPECT_TRUE(*camel == *other);
 
-  // Each key on its own moves the record away from the defaults.
-  for (const Entry& e : entries) {
-    const std::string one = std::string("{\"") + e.camel + "\":" + e.value + "}";
-    Expected<WindowSettings> parsed = parse_window_settings(one);
-    ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    EXPECT_FALSE(*parsed == WindowSettings{}) << e.camel << " did not change the record";
+  // Leaving out any one key changes the record: every key sets a field of its own.
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    Expected<WindowSettings> without = parse_window_settings(record_text(false, i));
+    ASSERT_TRUE(without.has_value()) << without.error();
+    EXPECT_FALSE(*without == *camel) << entries[i].camel << " sets no field of its own";
   }
 }
 
@@ -463,11 +465,11 @@ TEST(DefaultWindowIcon, ShowsAWhiteGlyphAndABlueAccentOnBlack) {
     }
   }
   EXPECT_GT(colours.size(), 1u);
-  // A black field: the corners and most of the picture.
+  // A black field: the corners and more than half of the picture.
   for (std::size_t corner : {0u, 31u, 32u * 31u, 32u * 32u - 1u}) {
     EXPECT_TRUE(is_black(pixels[corner])) << "corner " << corner;
   }
-  EXPECT_GT(black_count, 1024);
+  EXPECT_GT(black_count, 32 * 32 / 2);
   // The glyph sits left of centre, the accent at the lower right.
   ASSERT_GT(white_count, 0);
   ASSERT_GT(blue_count, 0);
