@@ -132,8 +132,9 @@ Expected<json::value> parse_json_rejecting_duplicate_keys(std::string_view text)
   if (const auto& duplicate = parser.handler().duplicate()) {
     std::string message =
         "window record: key " + json_quoted(duplicate->back()) + " is given twice";
-    if (duplicate->size() > 1)
+    if (duplicate->size() > 1) {
       message += " in " + json_quoted((*duplicate)[duplicate->size() - 2]);
+    }
     return fail(std::move(message));
   }
   if (ec) {
@@ -168,8 +169,10 @@ std::string describe(const json::value& value) {
         shown = shown.substr(0, kShown) + "...";
       return "the text " + shown;
     }
-    case json::kind::array:
-      return "an array";
+    case json::kind::array: {
+      const std::size_t n = value.get_array().size();
+      return "an array of " + std::to_string(n) + (n == 1 ? " item" : " items");
+    }
     case json::kind::object:
       return "an object";
   }

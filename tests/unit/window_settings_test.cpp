@@ -45,6 +45,7 @@ std::vector<TextCase> text_cases() {
   return {
       // Defaults.
       accepted("EmptyObject", "{}", kNoChange),
+      accepted("SurroundingWhitespace", " \n\t{ }\n ", kNoChange),
       accepted("NullOptionalIsAbsent", R"({"x": null, "userAgent": null, "devtools": null})",
                kNoChange),
       accepted("DefaultsSpelledOut",
@@ -194,7 +195,7 @@ std::vector<TextCase> text_cases() {
                }),
       rejected("DataStoreIdentifierFifteenBytes",
                R"({"dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14]})",
-               {"\"dataStoreIdentifier\"", "16 whole numbers"}),
+               {"\"dataStoreIdentifier\"", "16 whole numbers", "found an array of 15 items"}),
       rejected("DataStoreIdentifierFraction",
                R"({"dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,1.5]})",
                {"\"dataStoreIdentifier\"", "item 15", "found the number 1.5"}),
