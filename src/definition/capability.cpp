@@ -213,8 +213,8 @@ Expected<PolicyTables> resolve_grants(const PermissionCatalogue& catalogue,
       }
     }
   }
-  // Module-wide scope values would come from the catalogue; no module declares any, so the
-  // global-scope table stays empty.
+  // The catalogue holds no module-wide scope values (a module carries at most a schema for
+  // them), so the global-scope table stays empty.
   return tables;
 }
 
