@@ -1,0 +1,206 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createPage, defaultValues, settle, IPC_FALLBACK_WARNING } from './harness.mjs';
+
+const KEY = defaultValues.invoke_key;
+
+function message(page, overrides = {}) {
+  return { cmd: 'plugin:app|version', callback: 11, error: 22, payload: {}, ...overrides };
+}
+
+test('a call goes out as a POST on the ipc scheme with its headers', () => {
+  const page = createPage().bootstrap();
+  page.internals.postMessage(
+    message(page, { options: { headers: { 'content-type': 'text/x-page', 'X-Extra': 'yes' } } }),
+  );
+  const [{ url, init }] = page.requests;
+  assert.equal(url, 'ipc://localhost/plugin%3Aapp%7Cversion');
+  assert.equal(init.method, 'POST');
+  assert.deepEqual(Object.fromEntries(init.headers), {
+    'content-type': 'application/json',
+    'halyx-callback': '11',
+    'halyx-error': '22',
+    'halyx-invoke-key': KEY,
+    'x-extra': 'yes',
+  });
+  assert.equal(init.body, '{}');
+});
+
+// [payload expression, content type, body as the test reads it]
+const encodings = [
+  ['({ a: 1, s: "x" })', 'application/json', '{"a":1,"s":"x"}'],
+  ['null', 'application/json', 'null'],
+  ['new Map([["k", 1], [2, new Map([["n", true]])]])', 'application/json', '{"2":{"n":true},"k":1}'],
+  ['({ bytes: new Uint8Array([1, 255]) })', 'application/json', '{"bytes":[1,255]}'],
+  ['({ buffer: new Uint8Array([7, 8]).buffer })', 'application/json', '{"buffer":[7,8]}'],
+  [
+    '({ rid: { __HALYX_TO_IPC_KEY__() { return 42; } }, list: [{ __HALYX_TO_IPC_KEY__: () => "r" }] })',
+    'application/json',
+    '{"rid":42,"list":["r"]}',
+  ],
+  ['({ typed: new Uint16Array([1]) })', 'application/json', '{"typed":{"0":1}}'],
+  ['new Uint8Array([1, 2, 3])', 'application/octet-stream', [1, 2, 3]],
+  ['new Uint8Array([4, 5]).buffer', 'application/octet-stream', [4, 5]],
+  ['new DataView(new Uint8Array([6]).buffer)', 'application/octet-stream', [6]],
+  ['[9, 10, 11]', 'application/octet-stream', [9, 10, 11]],
+];
+
+// The bytes that fetch would put on the wire for a request body.
+async function bytesOf(body) {
+  return [...new Uint8Array(await new Response(body).arrayBuffer())];
+}
+
+test('payload encoding on the scheme', async () => {
+  for (const [expression, contentType, expected] of encodings) {
+    const page = createPage().bootstrap();
+    const payload = page.eval(expression);
+    page.internals.postMessage(message(page, { payload }));
+    const { init } = page.requests[0];
+    assert.equal(init.headers.get('Content-Type'), contentType, expression);
+    if (typeof expected === 'string') {
+      // Map entries keep their insertion order; compare as parsed values.
+      assert.deepEqual(JSON.parse(init.body), JSON.parse(expected), expression);
+    } else {
+      assert.deepEqual(await bytesOf(init.body), expected, expression);
+      if (!Array.isArray(payload)) {
+        assert.equal(init.body, payload, `${expression} is sent as it is`);
+      }
+    }
+  }
+});
+
+// [Halyx-Response, content-type, body, which id, value the callback receives]
+const answers = [
+  ['ok', 'application/json', '{"width":800}', 'callback', { width: 800 }],
+  ['error', 'application/json', '"Command x not allowed by ACL"', 'error', 'Command x not allowed by ACL'],
+  [null, 'text/plain', 'failed to acquire webview reference', 'error', 'failed to acquire webview reference'],
+  ['ok', 'application/octet-stream', new Uint8Array([1, 2]), 'callback', [1, 2]],
+  ['ok', null, new Uint8Array([3]), 'callback', [3]],
+  ['ok', 'application/json,text/plain', '[1]', 'callback', [1]],
+  ['OK', 'text/plain', 'case matters', 'error', 'case matters'],
+];
+
+test('the answer picks the id by Halyx-Response and is read by its content type', async () => {
+  for (const [outcome, contentType, body, which, expected] of answers) {
+    const headers = new Headers();
+    if (outcome !== null) headers.set('Halyx-Response', outcome);
+    if (contentType !== null) headers.set('Content-Type', contentType);
+    const page = createPage({ fetch: async () => new Response(body, { headers }) }).bootstrap();
+    const calls = [];
+    const ids = {};
+    for (const name of ['callback', 'error']) {
+      ids[name] = page.internals.transformCallback((value) => calls.push({ name, value }));
+    }
+    page.internals.postMessage(message(page, ids));
+    await settle();
+    assert.equal(calls.length, 1, `${outcome} ${contentType}`);
+    assert.equal(calls[0].name, which, `${outcome} ${contentType}`);
+    const value = calls[0].value;
+    if (value instanceof ArrayBuffer) {
+      assert.deepEqual([...new Uint8Array(value)], expected);
+    } else {
+      assert.deepEqual(value, expected);
+    }
+    assert.equal(page.posted.length, 0);
+  }
+});
+
+function parsedPosts(page) {
+  return page.posted.map((text) => {
+    assert.equal(typeof text, 'string');
+    return JSON.parse(text);
+  });
+}
+
+test('a failing scheme switches the document to the message channel for good', async () => {
+  const failure = new TypeError('Load failed');
+  const page = createPage({ fetch: async () => Promise.reject(failure) }).bootstrap();
+  const payload = page.eval('({ m: new Map([["a", new Uint8Array([5])]]) })');
+  page.internals.postMessage(message(page, { payload, options: { headers: { A: 'b' } } }));
+  await settle();
+  assert.deepEqual(page.warnings, [[IPC_FALLBACK_WARNING, failure]]);
+  const posts = parsedPosts(page);
+  assert.deepEqual(posts, [
+    {
+      cmd: 'plugin:app|version',
+      callback: 11,
+      error: 22,
+      options: { headers: { A: 'b' }, customProtocolIpcBlocked: true },
+      payload: { m: { a: [5] } },
+      __HALYX_INVOKE_KEY__: KEY,
+    },
+  ]);
+  assert.deepEqual(Object.keys(posts[0]), [
+    'cmd',
+    'callback',
+    'error',
+    'options',
+    'payload',
+    '__HALYX_INVOKE_KEY__',
+  ]);
+  // Later calls, the channel-fetch command included, skip the scheme.
+  page.internals.postMessage(message(page, { cmd: 'plugin:__HALYX_CHANNEL__|fetch', payload: null }));
+  assert.equal(page.requests.length, 1);
+  assert.equal(parsedPosts(page)[1].cmd, 'plugin:__HALYX_CHANNEL__|fetch');
+  assert.equal(parsedPosts(page)[1].options.customProtocolIpcBlocked, true);
+  assert.equal(page.warnings.length, 1);
+});
+
+test('an answer that cannot be read sends the call again over the message channel', async () => {
+  const headers = { 'Halyx-Response': 'ok', 'Content-Type': 'application/json' };
+  const page = createPage({ fetch: async () => new Response('{not json', { headers }) }).bootstrap();
+  const ran = [];
+  const callback = page.internals.transformCallback((v) => ran.push(v));
+  page.internals.postMessage(message(page, { callback }));
+  await settle();
+  assert.deepEqual(ran, []);
+  assert.equal(page.warnings[0][0], IPC_FALLBACK_WARNING);
+  assert.equal(parsedPosts(page)[0].callback, callback);
+});
+
+test('a page callback that throws does not send the call again', async () => {
+  const headers = { 'Halyx-Response': 'ok', 'Content-Type': 'application/json' };
+  const page = createPage({ fetch: async () => new Response('1', { headers }) }).bootstrap();
+  // The error surfaces as an unhandled rejection; catch it here instead of in the runner.
+  const thrown = [];
+  const runnerListeners = process.listeners('unhandledRejection');
+  process.removeAllListeners('unhandledRejection');
+  process.on('unhandledRejection', (reason) => thrown.push(reason));
+  try {
+    const callback = page.internals.transformCallback(() => {
+      throw new Error('page bug');
+    });
+    page.internals.postMessage(message(page, { callback }));
+    await settle();
+    await settle();
+  } finally {
+    process.removeAllListeners('unhandledRejection');
+    runnerListeners.forEach((listener) => process.on('unhandledRejection', listener));
+  }
+  assert.equal(thrown.length, 1);
+  assert.match(thrown[0].message, /page bug/);
+  assert.equal(page.posted.length, 0);
+  assert.equal(page.warnings.length, 0);
+});
+
+test('off macOS only the channel-fetch command uses the scheme', () => {
+  const page = createPage().bootstrap({ values: { ...defaultValues, os_name: 'linux' } });
+  page.internals.postMessage(message(page));
+  page.internals.postMessage(message(page, { cmd: 'plugin:__HALYX_CHANNEL__|fetch', payload: null }));
+  assert.deepEqual(
+    page.requests.map((r) => r.url),
+    ['ipc://localhost/plugin%3A__HALYX_CHANNEL__%7Cfetch'],
+  );
+  assert.deepEqual(parsedPosts(page)[0].options, { customProtocolIpcBlocked: false });
+});
+
+test('invoke round trip over the scheme', async () => {
+  const page = createPage({
+    fetch: async ({ init }) =>
+      new Response(JSON.stringify({ echoed: JSON.parse(init.body) }), {
+        headers: { 'Halyx-Response': 'ok', 'Content-Type': 'application/json' },
+      }),
+  }).bootstrap();
+  assert.deepEqual(await page.internals.invoke('plugin:x|y', { a: [1] }), { echoed: { a: [1] } });
+  assert.equal(page.internals.callbacks.size, 0);
+});
