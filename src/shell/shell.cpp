@@ -69,6 +69,11 @@ Shell::~Shell() {
 }
 
 ShellOutcome Shell::run() {
+  system_.run(loop_handler());
+  return finish();
+}
+
+platform::LoopHandler Shell::loop_handler() {
   platform::LoopHandler handler;
   handler.on_ready = [this] {
     if (auto created = create_startup_windows(); !created) {
@@ -76,7 +81,10 @@ ShellOutcome Shell::run() {
     }
   };
   handler.on_terminate = [this] { terminate(); };
-  system_.run(std::move(handler));
+  return handler;
+}
+
+ShellOutcome Shell::finish() {
   if (fatal_) {
     return {101, *fatal_};
   }

@@ -30,6 +30,10 @@ class Shell {
 
   // Runs the event loop until the application exits.
   ShellOutcome run();
+  // What run() hands the event loop, and how the run ended once the loop returned; tests that
+  // drive the loop themselves use these two.
+  platform::LoopHandler loop_handler();
+  ShellOutcome finish();
 
   // Creates every start-up window of the definition; runs once when launching has finished.
   Expected<void> create_startup_windows();

@@ -1,0 +1,124 @@
+// The real program in a real window: what a person sees at start-up, the local asset scheme as
+// the page sees it, and how the process ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <boost/json.hpp>
+#include <thread>
+
+#include "http_server.h"
+#include "process.h"
+#include "x11_probe.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class StartupWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!probe_.connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    server_.emplace(QUARNEL_E2E_PAGES "/startup", QUARNEL_E2E_PORT);
+  }
+
+  // Starts the app with arguments and environment that it must ignore.
+  void start_app() {
+    app_ = std::make_unique<ChildProcess>(
+        QUARNEL_E2E_APP, std::vector<std::string>{"--url", "https://elsewhere.test/", "extra"},
+        std::vector<std::string>{"QUARNEL_FRONTEND_URL=https://elsewhere.test/",
+                                 "HALYX_CONFIG=/nonexistent"});
+  }
+
+  // The single viewable window titled "Quarnel", once it is mapped.
+  XWindowInfo wait_for_window() {
+    for (int i = 0; i < 300; ++i) {
+      auto windows = probe_.windows_titled("Quarnel");
+      std::erase_if(windows, [](const XWindowInfo& w) { return !w.viewable; });
+      if (!windows.empty()) {
+        EXPECT_EQ(windows.size(), 1u);
+        return windows.front();
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    ADD_FAILURE() << "no window titled Quarnel appeared; stderr: " << app_->standard_error();
+    return {};
+  }
+
+  X11Probe probe_;
+  std::optional<HttpServer> server_;
+  std::unique_ptr<ChildProcess> app_;
+};
+
+TEST_F(StartupWindow, OpensOneFocusedWindowOnTheFrontEndRootAndServesNoAssets) {
+  start_app();
+  const XWindowInfo window = wait_for_window();
+  ASSERT_NE(window.id, 0u);
+
+  auto report_text = server_->wait_for_report(30s);
+  ASSERT_TRUE(report_text) << "the page sent no report; stderr: " << app_->standard_error();
+  const auto report = boost::json::parse(*report_text).as_object();
+
+  // The first thing the web view asked for is the front end's root, not index.html.
+  const auto requests = server_->requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().method, "GET");
+  EXPECT_EQ(requests.front().path, "/");
+
+  // The content area is 800 x 600 at scale 1, and the page's title did not replace ours.
+  EXPECT_EQ(report.at("innerWidth").as_int64(), 800);
+  EXPECT_EQ(report.at("innerHeight").as_int64(), 600);
+  EXPECT_EQ(report.at("devicePixelRatio").to_number<double>(), 1.0);
+  EXPECT_EQ(probe_.windows_titled("Quarnel").size(), 1u);
+  EXPECT_TRUE(probe_.has_focus(window.id));
+
+  struct Expected {
+    const char* address;
+    const char* body;
+  };
+  const Expected expected[] = {
+      {"halyx://localhost", "asset not found: index.html"},
+      {"halyx://localhost/", "asset not found: index.html"},
+      {"halyx://localhost/a%20b/", "asset not found: a b"},
+      {"halyx://other/app.js", "asset not found: index.html"},
+  };
+  const auto& answers = report.at("answers").as_array();
+  ASSERT_EQ(answers.size(), std::size(expected));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto& answer = answers[i].as_object();
+    SCOPED_TRACE(expected[i].address);
+    ASSERT_FALSE(answer.contains("error")) << answer.at("error");
+    EXPECT_EQ(answer.at("status").as_int64(), 500);
+    EXPECT_EQ(answer.at("body").as_string(), expected[i].body);
+    EXPECT_EQ(answer.at("allowOrigin").as_string(), server_->origin());
+    EXPECT_EQ(answer.at("contentType").as_string(), "text/plain");
+  }
+
+  probe_.request_close(window.id);
+  EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
+}
+
+TEST_F(StartupWindow, TerminateSignalEndsTheProcessWithStatusZero) {
+  start_app();
+  ASSERT_NE(wait_for_window().id, 0u);
+  app_->signal(SIGTERM);
+  EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
+}
+
+TEST_F(StartupWindow, UnreachableFrontEndLeavesTheWindowOpen) {
+  // Nothing listens on the front-end port during this test.
+  server_.reset();
+  start_app();
+  const XWindowInfo window = wait_for_window();
+  ASSERT_NE(window.id, 0u);
+  std::this_thread::sleep_for(3s);
+  EXPECT_FALSE(app_->wait(10ms).has_value()) << "the program exited on a failed load";
+  EXPECT_EQ(probe_.windows_titled("Quarnel").size(), 1u);
+  app_->signal(SIGINT);
+  EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
+}
+
+}  // namespace
+}  // namespace quarnel::testing

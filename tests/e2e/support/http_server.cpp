@@ -1,0 +1,172 @@
+#include "http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quarnel::testing {
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string content_type(const std::filesystem::path& path) {
+  const std::string ext = path.extension().string();
+  if (ext == ".html")
+    return "text/html; charset=utf-8";
+  if (ext == ".js" || ext == ".mjs")
+    return "text/javascript";
+  if (ext == ".css")
+    return "text/css";
+  if (ext == ".json")
+    return "application/json";
+  return "application/octet-stream";
+}
+
+void send_all(int fd, const std::string& data) {
+  std::size_t sent = 0;
+  while (sent < data.size()) {
+    ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0)
+      return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port) : root_(std::move(root)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int yes = 1;
+  ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 64) != 0) {
+    ::close(listener_);
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  }
+  socklen_t length = sizeof address;
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { serve(); });
+}
+
+HttpServer::~HttpServer() {
+  stopping_ = true;
+  ::shutdown(listener_, SHUT_RDWR);
+  thread_.join();
+  ::close(listener_);
+}
+
+std::vector<RecordedRequest> HttpServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::optional<std::string> HttpServer::wait_for_report(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!reported_.wait_for(lock, timeout, [this] { return !reports_.empty(); })) {
+    return std::nullopt;
+  }
+  std::string report = std::move(reports_.front());
+  reports_.erase(reports_.begin());
+  return report;
+}
+
+void HttpServer::serve() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, 100) <= 0)
+      continue;
+    int client = ::accept(listener_, nullptr, nullptr);
+    if (client < 0)
+      continue;
+    handle(client);
+    ::close(client);
+  }
+}
+
+void HttpServer::handle(int client) {
+  std::string data;
+  char buffer[8192];
+  std::size_t header_end = std::string::npos;
+  while (header_end == std::string::npos) {
+    ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0)
+      return;
+    data.append(buffer, static_cast<std::size_t>(n));
+    header_end = data.find("\r\n\r\n");
+  }
+  RecordedRequest request;
+  std::istringstream head(data.substr(0, header_end));
+  std::string line;
+  std::getline(head, line);
+  std::istringstream request_line(line);
+  request_line >> request.method >> request.path;
+  while (std::getline(head, line)) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    const auto colon = line.find(':');
+    if (colon == std::string::npos)
+      continue;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    request.headers[lower(line.substr(0, colon))] = value;
+  }
+  std::size_t content_length = 0;
+  if (auto found = request.headers.find("content-length"); found != request.headers.end()) {
+    content_length = std::stoul(found->second);
+  }
+  request.body = data.substr(header_end + 4);
+  while (request.body.size() < content_length) {
+    ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0)
+      break;
+    request.body.append(buffer, static_cast<std::size_t>(n));
+  }
+
+  std::string status = "200 OK";
+  std::string type = "text/plain";
+  std::string body;
+  if (request.method == "POST" && request.path == "/report") {
+    body = "ok";
+  } else {
+    std::string path = request.path.substr(0, request.path.find('?'));
+    if (path == "/")
+      path = "/index.html";
+    const auto file = root_ / path.substr(1);
+    std::ifstream in(file, std::ios::binary);
+    if (path.find("..") != std::string::npos || !in) {
+      status = "404 Not Found";
+      body = "not found";
+    } else {
+      body.assign(std::istreambuf_iterator<char>(in), {});
+      type = content_type(file);
+    }
+  }
+  send_all(client, "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                       "\r\nContent-Length: " + std::to_string(body.size()) +
+                       "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n" + body);
+  std::lock_guard lock(mutex_);
+  if (request.method == "POST" && request.path == "/report") {
+    reports_.push_back(request.body);
+    reported_.notify_all();
+  }
+  requests_.push_back(std::move(request));
+}
+
+}  // namespace quarnel::testing

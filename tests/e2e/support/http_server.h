@@ -1,0 +1,54 @@
+#pragma once
+// A small HTTP/1.1 server on the loopback interface that serves the test pages and records
+// every request, so a test can see what the web view asked for and what the page reported.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quarnel::testing {
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+class HttpServer {
+ public:
+  // Serves files under `root`; "/" is "index.html". POST /report stores the body as a report.
+  HttpServer(std::filesystem::path root, std::uint16_t port);
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+  ~HttpServer();
+
+  std::uint16_t port() const { return port_; }
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<RecordedRequest> requests() const;
+  // Waits for the next report posted by a page.
+  std::optional<std::string> wait_for_report(std::chrono::milliseconds timeout);
+
+ private:
+  void serve();
+  void handle(int client);
+
+  std::filesystem::path root_;
+  std::uint16_t port_ = 0;
+  int listener_ = -1;
+  std::atomic<bool> stopping_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable reported_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<std::string> reports_;
+  std::thread thread_;
+};
+
+}  // namespace quarnel::testing

@@ -1,0 +1,32 @@
+#pragma once
+// Starts a program with arguments and extra environment, captures its standard error, and
+// waits for it with a time limit.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnel::testing {
+
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& extra_environment = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();  // kills the process if it still runs
+
+  int pid() const { return pid_; }
+  void signal(int number);
+  // The exit status, or nullopt if it did not exit in time (or was killed by a signal: -signal).
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+  std::string standard_error();
+
+ private:
+  int pid_ = -1;
+  int stderr_fd_ = -1;
+  std::string captured_;
+  bool reaped_ = false;
+};
+
+}  // namespace quarnel::testing

@@ -1,0 +1,99 @@
+#include "x11_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+
+namespace quarnel::testing {
+namespace {
+
+Display* as_display(void* display) {
+  return static_cast<Display*>(display);
+}
+
+std::optional<std::string> title_of(Display* display, Window window) {
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, net_name, 0, 1024, False, utf8, &type, &format, &items,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    std::string title(reinterpret_cast<char*>(data), items);
+    XFree(data);
+    return title;
+  }
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name != nullptr) {
+    std::string title(name);
+    XFree(name);
+    return title;
+  }
+  return std::nullopt;
+}
+
+void walk(Display* display, Window window, const std::function<void(Window)>& visit) {
+  visit(window);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count))
+    return;
+  for (unsigned int i = 0; i < count; ++i)
+    walk(display, children[i], visit);
+  if (children != nullptr)
+    XFree(children);
+}
+
+}  // namespace
+
+X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
+
+X11Probe::~X11Probe() {
+  if (display_ != nullptr)
+    XCloseDisplay(as_display(display_));
+}
+
+std::vector<XWindowInfo> X11Probe::windows_titled(const std::string& title) {
+  std::vector<XWindowInfo> found;
+  Display* display = as_display(display_);
+  walk(display, DefaultRootWindow(display), [&](Window window) {
+    if (title_of(display, window) != title)
+      return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+      return;
+    found.push_back(
+        {window, attributes.width, attributes.height, attributes.map_state == IsViewable});
+  });
+  return found;
+}
+
+bool X11Probe::has_focus(unsigned long window) {
+  Display* display = as_display(display_);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  bool inside = false;
+  walk(display, window, [&](Window w) { inside = inside || w == focus; });
+  return inside;
+}
+
+void X11Probe::request_close(unsigned long window) {
+  Display* display = as_display(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace quarnel::testing
