@@ -7,6 +7,10 @@
 
 namespace quarnel::url {
 
+namespace detail {
+enum class SchemeType : std::uint8_t;  // defined in scheme.h
+}  // namespace detail
+
 class Url {
  public:
   // Parses `input` (relative to `base` when given). nullopt is the standard's failure.
@@ -24,8 +28,8 @@ class Url {
   std::string_view hostname() const;  // serialized host, IPv6 with brackets
   std::string_view port() const;      // explicit non-default port as text, else empty
   std::string_view pathname() const;
-  std::string_view search() const;    // with "?" unless empty
-  std::string_view hash() const;      // with "#" unless empty
+  std::string_view search() const;  // with "?" unless empty
+  std::string_view hash() const;    // with "#" unless empty
 
   bool has_host() const { return host_start_ != npos; }  // host may be present and empty
   bool has_opaque_path() const { return opaque_path_; }
@@ -43,7 +47,7 @@ class Url {
   static constexpr std::uint32_t npos = UINT32_MAX;
   std::string href_;
   // Offsets into href_ of each component (see url.cpp for the layout).
-  std::uint32_t scheme_end_ = 0;                               // index of ':'
+  std::uint32_t scheme_end_ = 0;  // index of ':'
   std::uint32_t username_start_ = 0, username_end_ = 0;
   std::uint32_t password_start_ = 0, password_end_ = 0;
   std::uint32_t host_start_ = npos, host_end_ = npos;
@@ -52,6 +56,7 @@ class Url {
   std::uint32_t fragment_start_ = npos;  // index of '#' or npos
   std::optional<std::uint16_t> port_;
   bool opaque_path_ = false;
+  detail::SchemeType scheme_type_{};
 
   friend class UrlBuilder;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // URL patterns in the constructor-string syntax: per component fixed text, "*" wildcards and
 // named ":groups". Enough to match the remote origins that an access grant may name.
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/url/url.h"
@@ -16,6 +18,19 @@ class UrlPattern {
                                          const Url* base = nullptr);
   // Whether the address matches every component of the pattern.
   bool test(const Url& address) const;
+
+  enum class Component : std::uint8_t {
+    kProtocol,
+    kUsername,
+    kPassword,
+    kHostname,
+    kPort,
+    kPathname,
+    kSearch,
+    kHash,
+  };
+  // The normalized pattern text of one component ("*" for a component left open).
+  const std::string& pattern(Component component) const;
 
   UrlPattern(UrlPattern&&) noexcept;
   UrlPattern& operator=(UrlPattern&&) noexcept;

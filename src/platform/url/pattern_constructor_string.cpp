@@ -1,0 +1,297 @@
+#include "platform/url/pattern_constructor_string.h"
+
+#include <vector>
+
+#include "platform/url/pattern_component.h"
+#include "platform/url/pattern_tokenizer.h"
+
+namespace quarnel::url::detail {
+namespace {
+
+enum class State {
+  kInit,
+  kProtocol,
+  kAuthority,
+  kUsername,
+  kPassword,
+  kHostname,
+  kPort,
+  kPathname,
+  kSearch,
+  kHash,
+  kDone,
+};
+
+class ConstructorStringParser {
+ public:
+  ConstructorStringParser(std::string_view input, std::vector<Token> tokens)
+      : input_(input), tokens_(std::move(tokens)) {}
+
+  std::optional<PatternInit> run() {
+    while (index_ < tokens_.size()) {
+      increment_ = 1;
+      if (tokens_[index_].type == TokenType::kEnd) {
+        if (state_ == State::kInit) {
+          // No protocol: the string is relative and starts with a path, query or fragment.
+          rewind();
+          if (is_hash_prefix()) {
+            change_state(State::kHash, 1);
+          } else if (is_search_prefix()) {
+            change_state(State::kSearch, 1);
+          } else {
+            change_state(State::kPathname, 0);
+          }
+          index_ += increment_;
+          continue;
+        }
+        if (state_ == State::kAuthority) {
+          // No '@': what was read as authority is the host.
+          rewind_and_set_state(State::kHostname);
+          index_ += increment_;
+          continue;
+        }
+        change_state(State::kDone, 0);
+        break;
+      }
+      if (tokens_[index_].type == TokenType::kOpen) {
+        ++group_depth_;
+        index_ += increment_;
+        continue;
+      }
+      if (group_depth_ > 0) {
+        if (tokens_[index_].type == TokenType::kClose) {
+          --group_depth_;
+        } else {
+          index_ += increment_;
+          continue;
+        }
+      }
+      if (!step())
+        return std::nullopt;
+      index_ += increment_;
+    }
+    if (result_.hostname && !result_.port)
+      result_.port = std::string();
+    return std::move(result_);
+  }
+
+ private:
+  bool step() {
+    switch (state_) {
+      case State::kInit:
+        if (is_pattern_char(index_, ":"))
+          rewind_and_set_state(State::kProtocol);
+        break;
+      case State::kProtocol:
+        if (is_pattern_char(index_, ":")) {
+          if (!compute_protocol_special())
+            return false;
+          State next = State::kPathname;
+          std::size_t skip = 1;
+          if (is_pattern_char(index_ + 1, "/") && is_pattern_char(index_ + 2, "/")) {
+            next = State::kAuthority;
+            skip = 3;
+          } else if (protocol_special_) {
+            next = State::kAuthority;
+          }
+          change_state(next, skip);
+        }
+        break;
+      case State::kAuthority:
+        if (is_pattern_char(index_, "@")) {
+          rewind_and_set_state(State::kUsername);
+        } else if (is_pattern_char(index_, "/") || is_search_prefix() || is_hash_prefix()) {
+          rewind_and_set_state(State::kHostname);
+        }
+        break;
+      case State::kUsername:
+        if (is_pattern_char(index_, ":")) {
+          change_state(State::kPassword, 1);
+        } else if (is_pattern_char(index_, "@")) {
+          change_state(State::kHostname, 1);
+        }
+        break;
+      case State::kPassword:
+        if (is_pattern_char(index_, "@"))
+          change_state(State::kHostname, 1);
+        break;
+      case State::kHostname:
+        if (is_pattern_char(index_, "[")) {
+          ++ipv6_bracket_depth_;
+        } else if (is_pattern_char(index_, "]")) {
+          --ipv6_bracket_depth_;
+        } else if (is_pattern_char(index_, ":") && ipv6_bracket_depth_ == 0) {
+          change_state(State::kPort, 1);
+        } else if (is_pattern_char(index_, "/")) {
+          change_state(State::kPathname, 0);
+        } else if (is_search_prefix()) {
+          change_state(State::kSearch, 1);
+        } else if (is_hash_prefix()) {
+          change_state(State::kHash, 1);
+        }
+        break;
+      case State::kPort:
+        if (is_pattern_char(index_, "/")) {
+          change_state(State::kPathname, 0);
+        } else if (is_search_prefix()) {
+          change_state(State::kSearch, 1);
+        } else if (is_hash_prefix()) {
+          change_state(State::kHash, 1);
+        }
+        break;
+      case State::kPathname:
+        if (is_search_prefix()) {
+          change_state(State::kSearch, 1);
+        } else if (is_hash_prefix()) {
+          change_state(State::kHash, 1);
+        }
+        break;
+      case State::kSearch:
+        if (is_hash_prefix())
+          change_state(State::kHash, 1);
+        break;
+      case State::kHash:
+      case State::kDone:
+        break;
+    }
+    return true;
+  }
+
+  std::optional<std::string>* slot(State state) {
+    switch (state) {
+      case State::kProtocol:
+        return &result_.protocol;
+      case State::kUsername:
+        return &result_.username;
+      case State::kPassword:
+        return &result_.password;
+      case State::kHostname:
+        return &result_.hostname;
+      case State::kPort:
+        return &result_.port;
+      case State::kPathname:
+        return &result_.pathname;
+      case State::kSearch:
+        return &result_.search;
+      case State::kHash:
+        return &result_.hash;
+      default:
+        return nullptr;
+    }
+  }
+
+  void change_state(State new_state, std::size_t skip) {
+    if (std::optional<std::string>* component = slot(state_))
+      *component = component_string();
+    if (state_ != State::kInit && new_state != State::kDone) {
+      const bool from_before_host = state_ == State::kProtocol || state_ == State::kAuthority ||
+                                    state_ == State::kUsername || state_ == State::kPassword;
+      const bool from_before_path =
+          from_before_host || state_ == State::kHostname || state_ == State::kPort;
+      const bool from_before_search = from_before_path || state_ == State::kPathname;
+      // Components skipped over between the ones written become empty, not wildcards.
+      if (from_before_host &&
+          (new_state == State::kPort || new_state == State::kPathname ||
+           new_state == State::kSearch || new_state == State::kHash) &&
+          !result_.hostname) {
+        result_.hostname = std::string();
+      }
+      if (from_before_path && (new_state == State::kSearch || new_state == State::kHash) &&
+          !result_.pathname) {
+        result_.pathname = protocol_special_ ? "/" : "";
+      }
+      if (from_before_search && new_state == State::kHash && !result_.search) {
+        result_.search = std::string();
+      }
+    }
+    state_ = new_state;
+    index_ += skip;
+    component_start_ = index_;
+    increment_ = 0;
+  }
+
+  void rewind() {
+    index_ = component_start_;
+    increment_ = 0;
+  }
+
+  void rewind_and_set_state(State state) {
+    rewind();
+    state_ = state;
+  }
+
+  const Token& safe_token(std::size_t index) const {
+    return index < tokens_.size() ? tokens_[index] : tokens_.back();
+  }
+
+  // A literal character token (plain, escaped or invalid) with the given value.
+  bool is_pattern_char(std::size_t index, std::string_view value) const {
+    const Token& token = safe_token(index);
+    if (token.value != value)
+      return false;
+    return token.type == TokenType::kChar || token.type == TokenType::kEscapedChar ||
+           token.type == TokenType::kInvalidChar;
+  }
+
+  bool is_search_prefix() const {
+    if (is_pattern_char(index_, "?"))
+      return true;
+    if (tokens_[index_].value != "?")
+      return false;
+    if (index_ == 0)
+      return true;
+    // A '?' right after a group is its modifier, not the start of the query.
+    const TokenType previous = safe_token(index_ - 1).type;
+    return previous != TokenType::kName && previous != TokenType::kRegexp &&
+           previous != TokenType::kClose && previous != TokenType::kAsterisk;
+  }
+
+  bool is_hash_prefix() const { return is_pattern_char(index_, "#"); }
+
+  std::string component_string() const {
+    const std::size_t end = tokens_[index_].index;
+    const std::size_t start = safe_token(component_start_).index;
+    if (start >= end)
+      return std::string();
+    return std::string(input_.substr(start, end - start));
+  }
+
+  bool compute_protocol_special() {
+    const std::optional<PatternComponent> protocol =
+        PatternComponent::compile(component_string(), canonicalize_protocol, kDefaultOptions);
+    if (!protocol)
+      return false;
+    protocol_special_ = matches_special_scheme(*protocol);
+    return true;
+  }
+
+  std::string_view input_;
+  std::vector<Token> tokens_;
+  PatternInit result_;
+  std::size_t component_start_ = 0;
+  std::size_t index_ = 0;
+  std::size_t increment_ = 1;
+  std::size_t group_depth_ = 0;
+  int ipv6_bracket_depth_ = 0;
+  bool protocol_special_ = false;
+  State state_ = State::kInit;
+};
+
+}  // namespace
+
+std::optional<PatternInit> parse_constructor_string(std::string_view input) {
+  std::optional<std::vector<Token>> tokens = tokenize(input, TokenizePolicy::kLenient);
+  if (!tokens)
+    return std::nullopt;
+  return ConstructorStringParser(input, std::move(*tokens)).run();
+}
+
+bool matches_special_scheme(const PatternComponent& protocol) {
+  for (std::string_view scheme : {"ftp", "file", "http", "https", "ws", "wss"}) {
+    if (protocol.matches(scheme))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace quarnel::url::detail
