@@ -80,9 +80,13 @@ case "$command" in
   test)
     install_missing_packages
     configure_and_build
-    # Real-window tests need an X server: every test runs under one private Xvfb display.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-      ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" "$@"
+    # Real-window tests need an X server and a window manager (focus, maximize): every test
+    # runs under one private Xvfb display with openbox.
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+      openbox >/dev/null 2>&1 & wm=$!
+      ctest --test-dir "$1" --output-on-failure -j"$(nproc)" "${@:2}"; status=$?
+      kill "$wm" 2>/dev/null; exit $status
+    ' _ "$build_dir" "$@"
     ;;
   screenshot)
     install_missing_packages

@@ -92,9 +92,18 @@ TEST_F(StartupWindow, OpensOneFocusedWindowOnTheFrontEndRootAndServesNoAssets) {
     ASSERT_FALSE(answer.contains("error")) << answer.at("error");
     EXPECT_EQ(answer.at("status").as_int64(), 500);
     EXPECT_EQ(answer.at("body").as_string(), expected[i].body);
-    EXPECT_EQ(answer.at("allowOrigin").as_string(), server_->origin());
+    // The allowed-origin header is not exposed to scripts; that the cross-origin answer was
+    // readable at all shows the engine accepted it for this page's origin.
     EXPECT_EQ(answer.at("contentType").as_string(), "text/plain");
   }
+
+  // From another origin (the same server under another host name) the answer is refused, so
+  // the allowed origin is the start page's own origin, not a wildcard.
+  auto cross_text = server_->wait_for_report(30s);
+  ASSERT_TRUE(cross_text) << "the cross-origin page sent no report";
+  const auto cross = boost::json::parse(*cross_text).as_object();
+  EXPECT_EQ(cross.at("origin").as_string(), "http://localhost:" + std::to_string(QUARNEL_E2E_PORT));
+  EXPECT_FALSE(cross.at("readable").as_bool()) << *cross_text;
 
   probe_.request_close(window.id);
   EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();

@@ -51,7 +51,10 @@ void walk(Display* display, Window window, const std::function<void(Window)>& vi
 
 }  // namespace
 
-X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {}
+X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {
+  // Windows come and go while the tree is walked; a vanished window is not an error here.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 X11Probe::~X11Probe() {
   if (display_ != nullptr)
