@@ -1,0 +1,407 @@
+#include "bridge/bridge_request.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value_to.hpp>
+
+#include "platform/text/percent_decode.h"
+
+namespace quarnel::bridge {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::string_view kOctetStream = "application/octet-stream";
+constexpr std::string_view kJson = "application/json";
+
+bool is_ows(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trim_ows(std::string_view text) {
+  while (!text.empty() && is_ows(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_ows(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool is_tchar(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+    return true;
+  }
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// Consumes one HTTP token from the front of `text`; false when there is none.
+bool take_token(std::string_view& text, std::string_view& token) {
+  std::size_t end = 0;
+  while (end < text.size() && is_tchar(text[end])) {
+    ++end;
+  }
+  if (end == 0) {
+    return false;
+  }
+  token = text.substr(0, end);
+  text.remove_prefix(end);
+  return true;
+}
+
+// Consumes one quoted-string (opening and closing double quote, backslash pairs inside).
+bool take_quoted_string(std::string_view& text) {
+  if (text.empty() || text.front() != '"') {
+    return false;
+  }
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] == '\\') {
+      ++at;  // the escaped byte is taken whatever it is; the caller checked the byte range
+    } else if (text[at] == '"') {
+      text.remove_prefix(at + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return out;
+}
+
+// `type "/" subtype *( OWS ";" OWS [ name "=" ( token / quoted-string ) ] )`, surrounded by
+// optional white space. Gives "type/subtype" in lower case; the parameters are checked and
+// dropped.
+std::optional<std::string> parse_media_type(std::string_view text) {
+  text = trim_ows(text);
+  std::string_view type;
+  std::string_view subtype;
+  if (!take_token(text, type) || text.empty() || text.front() != '/') {
+    return std::nullopt;
+  }
+  text.remove_prefix(1);
+  if (!take_token(text, subtype)) {
+    return std::nullopt;
+  }
+  while (true) {
+    text = trim_ows(text);
+    if (text.empty()) {
+      break;
+    }
+    if (text.front() != ';') {
+      return std::nullopt;
+    }
+    text.remove_prefix(1);
+    text = trim_ows(text);
+    std::string_view name;
+    if (text.empty() || text.front() == ';') {
+      continue;  // an empty parameter
+    }
+    if (!take_token(text, name) || text.empty() || text.front() != '=') {
+      return std::nullopt;
+    }
+    text.remove_prefix(1);
+    std::string_view value;
+    if (!take_quoted_string(text) && !take_token(text, value)) {
+      return std::nullopt;
+    }
+  }
+  std::string essence = lower_ascii(type);
+  essence.push_back('/');
+  essence.append(lower_ascii(subtype));
+  return essence;
+}
+
+struct NumericHeader {
+  std::string_view name;
+  const char* missing;
+  const char* not_string;
+  const char* not_numeric;
+};
+
+constexpr NumericHeader kCallback{kCallbackHeader, "missing Halyx-Callback header",
+                                  "Halyx callback header value must be a string",
+                                  "Halyx callback header value must be a numeric string"};
+constexpr NumericHeader kError{kErrorHeader, "missing Halyx-Error header",
+                               "Halyx error header value must be a string",
+                               "Halyx error header value must be a numeric string"};
+
+Expected<CallbackId> read_callback_header(const platform::HttpHeaders& headers,
+                                          const NumericHeader& header) {
+  const auto value = headers.find(header.name);
+  if (!value) {
+    return fail(header.missing);
+  }
+  if (!is_visible_ascii_field(*value)) {
+    return fail(header.not_string);
+  }
+  const auto number = parse_u32_decimal(*value);
+  if (!number) {
+    return fail(header.not_numeric);
+  }
+  return *number;
+}
+
+std::string command_from_uri(std::string_view uri) {
+  const auto address = url::Url::parse(uri);
+  if (!address) {
+    return {};
+  }
+  std::string_view path = address->pathname();
+  if (path.empty()) {
+    return {};
+  }
+  return text::percent_decode_lossy(path.substr(1));
+}
+
+template <class Request>
+Expected<BridgeRequest> read_request(Request&& request) {
+  BridgeRequest out;
+  const platform::HttpHeaders& headers = request.headers;
+
+  // 1. Command.
+  out.cmd = command_from_uri(request.uri);
+
+  // 2. Content type.
+  std::string media_type(kOctetStream);
+  std::string_view content_type_text;
+  if (const auto content_type = headers.find(kContentTypeHeader);
+      content_type && is_visible_ascii_field(*content_type)) {
+    auto parsed = parse_media_type(*content_type);
+    if (!parsed) {
+      return fail("unknown content type");
+    }
+    media_type = std::move(*parsed);
+    content_type_text = trim_ows(*content_type);
+  }
+
+  // 3. Invoke key.
+  const auto key = headers.find(kInvokeKeyHeader);
+  if (!key) {
+    return fail("missing Halyx-Invoke-Key header");
+  }
+  if (!is_visible_ascii_field(*key)) {
+    return fail("Halyx invoke key header value must be a string");
+  }
+
+  // 4. Origin.
+  const auto origin = headers.find(kOriginHeader);
+  if (!origin) {
+    return fail("missing Origin header");
+  }
+  if (!is_visible_ascii_field(*origin)) {
+    return fail("Origin header value must be a string");
+  }
+  auto page = url::Url::parse(*origin);
+  if (!page) {
+    return fail("Origin header is not a valid URL");
+  }
+
+  // 5. and 6. Callback ids.
+  auto callback = read_callback_header(headers, kCallback);
+  if (!callback) {
+    return fail(std::move(callback).error());
+  }
+  auto error = read_callback_header(headers, kError);
+  if (!error) {
+    return fail(std::move(error).error());
+  }
+
+  // 7. Body.
+  if (media_type == kOctetStream) {
+    out.body = std::forward<Request>(request).body;
+  } else if (media_type == kJson) {
+    if (request.body.empty()) {
+      out.body = json::object();
+    } else {
+      boost::system::error_code ec;
+      json::value parsed = json::parse(
+          std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()),
+          ec);
+      if (ec) {
+        return fail(ec.message());
+      }
+      out.body = std::move(parsed);
+    }
+  } else {
+    return fail("content type " + std::string(content_type_text) + " is not implemented");
+  }
+
+  out.invoke_key.assign(*key);
+  out.url = std::move(*page);
+  out.callback = *callback;
+  out.error = *error;
+  out.headers = std::forward<Request>(request).headers;
+  return out;
+}
+
+// ---- Message channel ------------------------------------------------------------------------
+
+std::string member_failure(std::string_view member, std::string_view cause) {
+  std::string text = "invalid message member `";
+  text.append(member);
+  text.append("`: ");
+  text.append(cause);
+  return text;
+}
+
+const json::value* find_member(const json::object& object, std::string_view name) {
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &it->value();
+}
+
+Expected<std::string> required_string(const json::object& object, std::string_view name) {
+  const json::value* value = find_member(object, name);
+  if (!value) {
+    return fail("missing message member `" + std::string(name) + "`");
+  }
+  if (!value->is_string()) {
+    return fail(member_failure(name, "value is not a string"));
+  }
+  return std::string(value->get_string());
+}
+
+Expected<CallbackId> required_id(const json::object& object, std::string_view name) {
+  const json::value* value = find_member(object, name);
+  if (!value) {
+    return fail("missing message member `" + std::string(name) + "`");
+  }
+  auto number = json::try_value_to<CallbackId>(*value);
+  if (!number) {
+    return fail(member_failure(name, number.error().message()));
+  }
+  return *number;
+}
+
+Expected<platform::HttpHeaders> read_options(const json::object& message) {
+  platform::HttpHeaders headers;
+  const json::value* options = find_member(message, "options");
+  if (!options || options->is_null()) {
+    return headers;
+  }
+  if (!options->is_object()) {
+    return fail(member_failure("options", "value is not an object"));
+  }
+  const json::object& fields = options->get_object();
+  if (const json::value* blocked = find_member(fields, "customProtocolIpcBlocked");
+      blocked && !blocked->is_null() && !blocked->is_bool()) {
+    return fail(member_failure("options.customProtocolIpcBlocked", "value is not boolean"));
+  }
+  const json::value* given = find_member(fields, "headers");
+  if (!given || given->is_null()) {
+    return headers;
+  }
+  if (!given->is_object()) {
+    return fail(member_failure("options.headers", "value is not an object"));
+  }
+  for (const auto& entry : given->get_object()) {
+    if (!entry.value().is_string()) {
+      return fail(
+          member_failure("options.headers." + std::string(entry.key()), "value is not a string"));
+    }
+    headers.add(std::string(entry.key()), std::string(entry.value().get_string()));
+  }
+  return headers;
+}
+
+}  // namespace
+
+bool is_visible_ascii_field(std::string_view value) {
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!((byte >= 0x20 && byte <= 0x7E) || byte == '\t')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+  }
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
+    if (number > UINT32_MAX) {
+      return std::nullopt;
+    }
+  }
+  return static_cast<std::uint32_t>(number);
+}
+
+Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request) {
+  return read_request(request);
+}
+
+Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request) {
+  return read_request(std::move(request));
+}
+
+Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url) {
+  boost::system::error_code ec;
+  json::value parsed = json::parse(text, ec);
+  if (ec) {
+    return fail(ec.message());
+  }
+  if (!parsed.is_object()) {
+    return fail("message is not a JSON object");
+  }
+  json::object& message = parsed.get_object();
+
+  BridgeRequest out;
+  auto cmd = required_string(message, "cmd");
+  if (!cmd) {
+    return fail(std::move(cmd).error());
+  }
+  auto callback = required_id(message, "callback");
+  if (!callback) {
+    return fail(std::move(callback).error());
+  }
+  auto error = required_id(message, "error");
+  if (!error) {
+    return fail(std::move(error).error());
+  }
+  auto headers = read_options(message);
+  if (!headers) {
+    return fail(std::move(headers).error());
+  }
+  auto key = required_string(message, "__HALYX_INVOKE_KEY__");
+  if (!key) {
+    return fail(std::move(key).error());
+  }
+  const auto payload = message.find("payload");
+  if (payload == message.end()) {
+    return fail("missing message member `payload`");
+  }
+
+  out.cmd = std::move(*cmd);
+  out.callback = *callback;
+  out.error = *error;
+  out.url = page_url;
+  out.body = std::move(payload->value());
+  out.headers = std::move(*headers);
+  out.invoke_key = std::move(*key);
+  return out;
+}
+
+std::string console_error_script(std::string_view message) {
+  std::string script = "console.error(";
+  script.append(json::serialize(json::string_view(message.data(), message.size())));
+  script.push_back(')');
+  return script;
+}
+
+}  // namespace quarnel::bridge

@@ -1,0 +1,83 @@
+#pragma once
+// One page command call as the native side receives it, and the two readers that build it: one
+// for a POST on the "ipc" scheme, one for a text message on the "ipc" message handler.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "platform/expected.h"
+#include "platform/http.h"
+#include "platform/url/url.h"
+
+namespace quarnel::bridge {
+
+// Names a page callback; every answer reaches the page through runCallback with such an id.
+using CallbackId = std::uint32_t;
+
+// The call's arguments: a JSON value, or raw bytes sent as "application/octet-stream".
+using RequestBody = std::variant<boost::json::value, std::vector<std::uint8_t>>;
+
+// Request header names of the transport.
+inline constexpr std::string_view kInvokeKeyHeader = "Halyx-Invoke-Key";
+inline constexpr std::string_view kCallbackHeader = "Halyx-Callback";
+inline constexpr std::string_view kErrorHeader = "Halyx-Error";
+inline constexpr std::string_view kOriginHeader = "Origin";
+inline constexpr std::string_view kContentTypeHeader = "Content-Type";
+
+struct BridgeRequest {
+  std::string cmd;  // the whole command string, e.g. "plugin:window|inner_size"
+  CallbackId callback = 0;
+  CallbackId error = 0;
+  url::Url url;  // address of the calling page
+  RequestBody body;
+  platform::HttpHeaders headers;
+  std::string invoke_key;
+};
+
+// Reads a POST on the "ipc" scheme. The steps run in this order and the first failure ends the
+// reading with its text:
+//   1. cmd: the path of the request URI without its first character, percent-decoded; byte
+//      sequences that are not valid UTF-8 become U+FFFD.
+//   2. Content-Type: absent, or holding bytes other than visible ASCII, space and tab, counts as
+//      "application/octet-stream"; otherwise it must be a media type, `type "/" subtype` of
+//      HTTP tokens with optional `; name=value` parameters, else "unknown content type".
+//   3. Halyx-Invoke-Key, 4. Origin (an absolute URL), 5. Halyx-Callback and 6. Halyx-Error
+//      (unsigned 32-bit decimal numbers): each missing, holding other bytes than visible ASCII,
+//      space and tab, or unreadable, with its own text.
+//   7. The body by media type: "application/octet-stream" the raw bytes; "application/json"
+//      one JSON value (an empty body reads as {}), else the JSON reader's message; any other
+//      type "content type <type> is not implemented".
+//
+// "Visible ASCII" follows HTTP's field-value rule: the bytes 0x21 to 0x7E plus SP and HTAB.
+// Media types compare without regard to ASCII case and their parameters are ignored (the page
+// never sends any); <type> in the not-implemented text is the header value as received,
+// without surrounding white space.
+Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request);
+// The same, taking over the request's headers and body instead of copying them.
+Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request);
+
+// Reads a text from the "ipc" message handler: a JSON object with the members "cmd" (string),
+// "callback" and "error" (unsigned 32-bit numbers), "payload" (any JSON value, becomes the
+// body), "__HALYX_INVOKE_KEY__" (string) and the optional "options" (null or an object with the
+// optional "headers", an object of strings, and "customProtocolIpcBlocked", a boolean). Other
+// members are ignored. `page_url` is the address of the page shown in the web view. A failure
+// carries the JSON reader's message, or names the member that is missing or of the wrong type.
+Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url);
+
+// "console.error(<message>)" with the message written as a JSON string: what the page runs when
+// its message could not be read.
+std::string console_error_script(std::string_view message);
+
+// An unsigned 32-bit decimal number: an optional leading "+", then one or more ASCII digits,
+// no larger than 4294967295.
+std::optional<std::uint32_t> parse_u32_decimal(std::string_view text);
+
+// Whether every byte is visible ASCII (0x21 to 0x7E), a space or a tab.
+bool is_visible_ascii_field(std::string_view value);
+
+}  // namespace quarnel::bridge

@@ -1,0 +1,205 @@
+#include "bridge/bridge_response.h"
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "bridge/bootstrap_scripts.h"
+
+namespace quarnel::bridge {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::string_view kRunCallback = "window.__HALYX_INTERNALS__.runCallback(";
+
+void add_access_control(platform::HttpHeaders& headers) {
+  headers.add("Access-Control-Allow-Origin", "*");
+  headers.add("Access-Control-Expose-Headers", std::string(kResponseHeader));
+}
+
+platform::SchemeResponse answer(std::string_view outcome, std::string_view content_type,
+                                std::vector<std::uint8_t> body) {
+  platform::SchemeResponse out;
+  out.status = 200;
+  out.headers.add(std::string(kResponseHeader), std::string(outcome));
+  out.headers.add("Content-Type", std::string(content_type));
+  add_access_control(out.headers);
+  out.body = std::move(body);
+  return out;
+}
+
+std::vector<std::uint8_t> bytes_of(std::string_view text) {
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::size_t count_escapes(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    count += (c == '\\' || c == '\'') ? 1 : 0;
+  }
+  return count;
+}
+
+// Parses `text` only to learn whether it is one valid JSON value; the parsed value lives in a
+// local buffer and is thrown away.
+std::optional<std::string> json_failure(std::string_view text) {
+  std::array<unsigned char, 4096> buffer;
+  json::monotonic_resource resource(buffer.data(), buffer.size());
+  boost::system::error_code ec;
+  json::parse(text, ec, json::storage_ptr(&resource));
+  if (ec) {
+    return ec.message();
+  }
+  return std::nullopt;
+}
+
+void append_id(std::string& out, CallbackId id) {
+  std::array<char, 10> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), id).ptr;
+  out.append(digits.data(), end);
+}
+
+std::string run_callback(CallbackId id, std::string_view value) {
+  std::string script;
+  script.reserve(kRunCallback.size() + 10 + 2 + value.size() + 1);
+  script.append(kRunCallback);
+  append_id(script, id);
+  script.append(", ");
+  script.append(value);
+  script.push_back(')');
+  return script;
+}
+
+std::string failure_script(CallbackId error, std::string_view message) {
+  return run_callback(error, json::serialize(json::string_view(message.data(), message.size())));
+}
+
+std::string json_callback(std::string_view json_text, CallbackId id, CallbackId error) {
+  if (auto failure = json_failure(json_text)) {
+    return failure_script(error, *failure);
+  }
+  return run_callback(id, json_script_value(json_text));
+}
+
+std::string raw_callback(std::span<const std::uint8_t> bytes, CallbackId id) {
+  std::string script;
+  script.reserve(kRunCallback.size() + 10 + 2 + bytes.size() * 4 + 3);
+  script.append(kRunCallback);
+  append_id(script, id);
+  script.append(", ");
+  append_byte_array(script, bytes);
+  script.push_back(')');
+  return script;
+}
+
+}  // namespace
+
+BridgeResponse BridgeResponse::json(const boost::json::value& value) {
+  return json_text(json::serialize(value));
+}
+
+BridgeResponse BridgeResponse::error_message(std::string_view message) {
+  return error(json::string(json::string_view(message.data(), message.size())));
+}
+
+platform::SchemeResponse encode_scheme_response(const BridgeResponse& response) {
+  return std::visit(
+      [](const auto& content) -> platform::SchemeResponse {
+        using Kind = std::decay_t<decltype(content)>;
+        if constexpr (std::is_same_v<Kind, JsonText>) {
+          return answer("ok", "application/json", bytes_of(content.text));
+        } else if constexpr (std::is_same_v<Kind, RawBytes>) {
+          return answer("ok", "application/octet-stream", content.bytes);
+        } else {
+          return answer("error", "application/json", bytes_of(json::serialize(content.value)));
+        }
+      },
+      response.content);
+}
+
+platform::SchemeResponse encode_scheme_response(BridgeResponse&& response) {
+  if (auto* raw = std::get_if<RawBytes>(&response.content)) {
+    return answer("ok", "application/octet-stream", std::move(raw->bytes));
+  }
+  return encode_scheme_response(static_cast<const BridgeResponse&>(response));
+}
+
+platform::SchemeResponse scheme_failure(int status, std::string_view text) {
+  platform::SchemeResponse out;
+  out.status = status;
+  out.headers.add("Content-Type", "text/plain");
+  add_access_control(out.headers);
+  out.set_text_body(text);
+  return out;
+}
+
+platform::SchemeResponse scheme_options_response() {
+  platform::SchemeResponse out;
+  out.status = 200;
+  out.headers.add("Access-Control-Allow-Headers", "*");
+  add_access_control(out.headers);
+  return out;
+}
+
+std::string json_script_value(std::string_view json_text, std::size_t literal_ceiling) {
+  const bool large =
+      json_text.size() > kInlineJsonLimit && (json_text.front() == '{' || json_text.front() == '[');
+  if (!large) {
+    return std::string(json_text);
+  }
+  constexpr std::size_t kLiteralFrame = std::string_view("JSON.parse('')").size();
+  const std::size_t literal_size = kLiteralFrame + json_text.size() + count_escapes(json_text);
+  if (literal_size >= literal_ceiling) {
+    return std::string(json_text);
+  }
+  return json_parse_literal(json_text);
+}
+
+void append_byte_array(std::string& out, std::span<const std::uint8_t> bytes) {
+  out.reserve(out.size() + bytes.size() * 4 + 2);
+  out.push_back('[');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i != 0) {
+      out.push_back(',');
+    }
+    const unsigned value = bytes[i];
+    if (value >= 100) {
+      out.push_back(static_cast<char>('0' + value / 100));
+    }
+    if (value >= 10) {
+      out.push_back(static_cast<char>('0' + value / 10 % 10));
+    }
+    out.push_back(static_cast<char>('0' + value % 10));
+  }
+  out.push_back(']');
+}
+
+std::string callback_script(const BridgeResponse& response, CallbackId callback, CallbackId error) {
+  try {
+    return std::visit(
+        [&](const auto& content) -> std::string {
+          using Kind = std::decay_t<decltype(content)>;
+          if constexpr (std::is_same_v<Kind, JsonText>) {
+            return json_callback(content.text, callback, error);
+          } else if constexpr (std::is_same_v<Kind, RawBytes>) {
+            return raw_callback(content.bytes, callback);
+          } else {
+            return json_callback(json::serialize(content.value), error, error);
+          }
+        },
+        response.content);
+  } catch (const std::bad_alloc& failure) {
+    return failure_script(error, failure.what());
+  } catch (const std::length_error& failure) {
+    return failure_script(error, failure.what());
+  }
+}
+
+}  // namespace quarnel::bridge
