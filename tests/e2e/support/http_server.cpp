@@ -68,8 +68,43 @@ HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port) : root_(s
 HttpServer::~HttpServer() {
   stopping_ = true;
   ::shutdown(listener_, SHUT_RDWR);
+  reported_.notify_all();
   thread_.join();
+  for (auto& connection : connections_) connection.join();
   ::close(listener_);
+}
+
+std::optional<ScriptResult> HttpServer::run_in_page(const std::string& body,
+                                                    std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  const int id = next_script_id_++;
+  scripts_.push_back({id, body});
+  reported_.notify_all();
+  if (!reported_.wait_for(lock, timeout, [&] { return results_.count(id) != 0; })) {
+    return std::nullopt;
+  }
+  ScriptResult result = std::move(results_.at(id));
+  results_.erase(id);
+  return result;
+}
+
+bool HttpServer::wait_for_driver(int count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return reported_.wait_for(lock, timeout, [&] { return driver_polls_ >= count; });
+}
+
+std::string HttpServer::next_script() {
+  std::unique_lock lock(mutex_);
+  ++driver_polls_;
+  reported_.notify_all();
+  if (!reported_.wait_for(lock, std::chrono::seconds(20),
+                          [&] { return !scripts_.empty() || stopping_; }) ||
+      scripts_.empty()) {
+    return {};
+  }
+  PendingScript script = std::move(scripts_.front());
+  scripts_.erase(scripts_.begin());
+  return std::to_string(script.id) + "\n" + script.body;
 }
 
 std::vector<RecordedRequest> HttpServer::requests() const {
@@ -142,7 +177,21 @@ void HttpServer::handle(int client) {
   std::string status = "200 OK";
   std::string type = "text/plain";
   std::string body;
+  std::string extra_headers;
   if (request.method == "POST" && request.path == "/report") {
+    body = "ok";
+  } else if (request.path == "/driver/next") {
+    body = next_script();
+    type = "text/plain";
+    extra_headers = "Cache-Control: no-store\r\n";
+  } else if (request.method == "POST" && request.path.rfind("/driver/result/", 0) == 0) {
+    // "/driver/result/<id>/<ok|error>" with the value as the body.
+    const std::string rest = request.path.substr(std::string("/driver/result/").size());
+    const auto slash = rest.find('/');
+    const int id = std::stoi(rest.substr(0, slash));
+    std::lock_guard lock(mutex_);
+    results_[id] = ScriptResult{rest.substr(slash + 1) == "ok", request.body};
+    reported_.notify_all();
     body = "ok";
   } else {
     std::string path = request.path.substr(0, request.path.find('?'));
@@ -156,11 +205,17 @@ void HttpServer::handle(int client) {
     } else {
       body.assign(std::istreambuf_iterator<char>(in), {});
       type = content_type(file);
+      // "page.html.headers" beside a page holds extra response headers, one per line.
+      std::ifstream header_file(file.string() + ".headers");
+      for (std::string header; std::getline(header_file, header);) {
+        if (!header.empty()) extra_headers += header + "\r\n";
+      }
     }
   }
   send_all(client, "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
                        "\r\nContent-Length: " + std::to_string(body.size()) +
-                       "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n" + body);
+                       "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n" +
+                       extra_headers + "\r\n" + body);
   std::lock_guard lock(mutex_);
   if (request.method == "POST" && request.path == "/report") {
     reports_.push_back(request.body);

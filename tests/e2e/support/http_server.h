@@ -15,6 +15,12 @@
 
 namespace quarnel::testing {
 
+// A script for the page driver (pages/driver.js) to run, and what it gave back.
+struct ScriptResult {
+  bool ok = false;
+  std::string value;  // JSON text of the value, or the error's text
+};
+
 struct RecordedRequest {
   std::string method;
   std::string path;
@@ -36,9 +42,22 @@ class HttpServer {
   // Waits for the next report posted by a page.
   std::optional<std::string> wait_for_report(std::chrono::milliseconds timeout);
 
+  // Hands a script body to the page driver, which runs it as the body of an async function and
+  // posts back the awaited result. nullopt when no driver answered in time.
+  std::optional<ScriptResult> run_in_page(const std::string& body,
+                                          std::chrono::milliseconds timeout);
+  // Waits until a page driver has asked for work at least `count` times in all.
+  bool wait_for_driver(int count, std::chrono::milliseconds timeout);
+
  private:
   void serve();
   void handle(int client);
+  std::string next_script();  // long poll: blocks up to 20 s
+
+  struct PendingScript {
+    int id;
+    std::string body;
+  };
 
   std::filesystem::path root_;
   std::uint16_t port_ = 0;
@@ -48,7 +67,12 @@ class HttpServer {
   std::condition_variable reported_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::string> reports_;
+  std::vector<PendingScript> scripts_;
+  std::map<int, ScriptResult> results_;
+  int next_script_id_ = 1;
+  int driver_polls_ = 0;
   std::thread thread_;
+  std::vector<std::thread> connections_;
 };
 
 }  // namespace quarnel::testing
