@@ -1,0 +1,183 @@
+#include "bridge/channels.h"
+
+#include <charconv>
+
+#include <boost/json/serialize.hpp>
+
+namespace quarnel::bridge {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
+constexpr std::string_view kRunCallback = "window.__HALYX_INTERNALS__.runCallback(";
+
+void append_number(std::string& out, std::uint32_t number) {
+  char digits[10];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+Expected<ChannelRef> parse_channel_ref(const json::value& value) {
+  if (const json::string* text = value.if_string()) {
+    const std::string_view view(text->data(), text->size());
+    if (view.starts_with(kChannelPrefix)) {
+      if (const auto id = parse_u32_decimal(view.substr(kChannelPrefix.size()))) {
+        return ChannelRef{*id};
+      }
+    }
+  }
+  const std::string shown =
+      value.is_string() ? std::string(value.get_string()) : json::serialize(value);
+  return fail("invalid channel value `" + shown +
+              "`, expected a string in the `__CHANNEL__:ID` format");
+}
+
+// ---- Queue ----------------------------------------------------------------------------------
+
+std::uint32_t ChannelDataQueue::push(ChannelValue value) {
+  const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
+  std::lock_guard lock(mutex_);
+  values_.insert_or_assign(id, std::move(value));
+  return id;
+}
+
+std::optional<ChannelValue> ChannelDataQueue::take(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  const auto found = values_.find(id);
+  if (found == values_.end()) {
+    return std::nullopt;
+  }
+  ChannelValue value = std::move(found->second);
+  values_.erase(found);
+  return value;
+}
+
+std::size_t ChannelDataQueue::size() const {
+  std::lock_guard lock(mutex_);
+  return values_.size();
+}
+
+BridgeResponse fetch(ChannelDataQueue& queue, const platform::HttpHeaders& headers) {
+  const auto header = headers.find(kChannelIdHeader);
+  const auto id = header ? parse_u32_decimal(*header) : std::nullopt;
+  if (!id) {
+    return BridgeResponse::error_message("missing channel id header");
+  }
+  auto value = queue.take(*id);
+  if (!value) {
+    return BridgeResponse::error_message("data not found");
+  }
+  if (auto* text = std::get_if<JsonText>(&*value)) {
+    return {std::move(*text)};
+  }
+  return {std::move(std::get<RawBytes>(*value))};
+}
+
+// ---- Channel --------------------------------------------------------------------------------
+
+Channel::Channel(ChannelRef ref, ScriptEvaluator evaluate, std::shared_ptr<ChannelDataQueue> queue)
+    : id_(ref.id), evaluate_(std::move(evaluate)), queue_(std::move(queue)) {}
+
+Channel::~Channel() {
+  close();
+}
+
+std::optional<std::uint32_t> Channel::next_index() {
+  std::uint64_t state = state_.load(std::memory_order_relaxed);
+  while (true) {
+    if (state & kClosed) {
+      return std::nullopt;
+    }
+    const std::uint64_t next = (state + 1) & 0xFFFF'FFFFu;
+    if (state_.compare_exchange_weak(state, next, std::memory_order_acq_rel)) {
+      return static_cast<std::uint32_t>(state);
+    }
+  }
+}
+
+void Channel::run(CallbackId id, std::string_view value) {
+  if (!evaluate_) {
+    return;
+  }
+  std::string script;
+  script.reserve(kRunCallback.size() + 12 + value.size() + 1);
+  script.append(kRunCallback);
+  append_number(script, id);
+  script.append(", ");
+  script.append(value);
+  script.push_back(')');
+  evaluate_(std::move(script));
+}
+
+void Channel::fetch_later(ChannelValue value, std::uint32_t index) {
+  const std::uint32_t data_id = queue_->push(std::move(value));
+  if (!evaluate_) {
+    return;
+  }
+  std::string script =
+      "window.__HALYX_INTERNALS__.invoke('plugin:__HALYX_CHANNEL__|fetch', null, { headers: { "
+      "'Halyx-Channel-Id': '";
+  append_number(script, data_id);
+  script.append("' } }).then((response) => window.__HALYX_INTERNALS__.runCallback(");
+  append_number(script, id_);
+  script.append(", { message: response, index: ");
+  append_number(script, index);
+  script.append(" })).catch(console.error)");
+  evaluate_(std::move(script));
+}
+
+Expected<void> Channel::send_json(std::string json_text) {
+  const auto index = next_index();
+  if (!index) {
+    return fail("channel is closed");
+  }
+  if (json_text.size() >= kInlineChannelJsonLimit) {
+    fetch_later(JsonText{std::move(json_text)}, *index);
+    return {};
+  }
+  std::string value = "{ message: ";
+  value.append(json_text);
+  value.append(", index: ");
+  append_number(value, *index);
+  value.append(" }");
+  run(id_, value);
+  return {};
+}
+
+Expected<void> Channel::send(const json::value& value) {
+  return send_json(json::serialize(value));
+}
+
+Expected<void> Channel::send_bytes(std::span<const std::uint8_t> bytes) {
+  const auto index = next_index();
+  if (!index) {
+    return fail("channel is closed");
+  }
+  if (bytes.size() >= kInlineChannelBytesLimit) {
+    fetch_later(RawBytes{std::vector<std::uint8_t>(bytes.begin(), bytes.end())}, *index);
+    return {};
+  }
+  std::string value = "{ message: new Uint8Array(";
+  append_byte_array(value, bytes);
+  value.append(").buffer, index: ");
+  append_number(value, *index);
+  value.append(" }");
+  run(id_, value);
+  return {};
+}
+
+void Channel::close() {
+  const std::uint64_t before = state_.fetch_or(kClosed, std::memory_order_acq_rel);
+  if (before & kClosed) {
+    return;
+  }
+  std::string value = "{ end: true, index: ";
+  append_number(value, static_cast<std::uint32_t>(before));
+  value.append(" }");
+  run(id_, value);
+}
+
+}  // namespace quarnel::bridge
