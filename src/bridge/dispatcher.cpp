@@ -1,0 +1,115 @@
+#include "bridge/dispatcher.h"
+
+#include <cstdio>
+
+namespace quarnel::bridge {
+
+Expected<void> ModuleRegistry::add(std::unique_ptr<CommandModule> module) {
+  if (!module) {
+    return fail("a command module must not be null");
+  }
+  const std::string_view name = module->name();
+  if (names_.contains(name)) {
+    return fail("command module " + std::string(name) + " is already registered");
+  }
+  names_.emplace(name);
+  modules_.push_back(std::move(module));
+  return {};
+}
+
+CommandModule* ModuleRegistry::find(std::string_view name) const {
+  for (const auto& module : modules_) {
+    if (module->name() == name) {
+      return module.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> ModuleRegistry::order() const {
+  std::vector<std::string_view> out;
+  out.reserve(modules_.size());
+  for (const auto& module : modules_) {
+    out.push_back(module->name());
+  }
+  return out;
+}
+
+Dispatcher::Dispatcher(std::string invoke_key, LocalPageRule local_pages,
+                       const definition::AccessPolicy& policy, ModuleRegistry modules)
+    : invoke_key_(std::move(invoke_key)),
+      local_pages_(std::move(local_pages)),
+      policy_(policy),
+      modules_(std::move(modules)) {}
+
+void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder responder) const {
+  if (request.invoke_key != invoke_key_) {
+    std::fwrite(kWrongKeyDiagnostic.data(), 1, kWrongKeyDiagnostic.size(), stderr);
+    responder.withhold();
+    return;
+  }
+
+  Decision decision =
+      authorize({request.cmd, request.url, caller.window_label, caller.webview_label}, local_pages_,
+                policy_, modules_.names());
+
+  if (auto* refused = std::get_if<Refused>(&decision)) {
+    responder.reject(refused->text);
+    return;
+  }
+  if (auto* application = std::get_if<ToApplication>(&decision)) {
+    responder.reject(command_not_found_text(application->command));
+    return;
+  }
+
+  auto& to_module = std::get<ToModule>(decision);
+  CommandModule* module = modules_.find(to_module.module);
+  if (module == nullptr) {  // authorize() only routes to registered names
+    responder.reject(module_not_found_text(to_module.module));
+    return;
+  }
+  Invocation call{std::move(request),
+                  std::move(to_module.command),
+                  std::move(to_module.grants),
+                  std::string(caller.window_label),
+                  std::string(caller.webview_label),
+                  std::move(responder),
+                  std::move(caller.evaluate_script)};
+  if (!module->handle(call.command, call)) {
+    call.responder.reject(command_not_found_text(call.command));
+  }
+}
+
+void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest request,
+                          CallerContext caller, platform::SchemeResponder responder) {
+  if (request.method == "OPTIONS") {
+    responder.respond(scheme_options_response());
+    return;
+  }
+  if (request.method != "POST") {
+    responder.respond(scheme_failure(405, "only POST and OPTIONS are allowed"));
+    return;
+  }
+  auto call = read_scheme_request(std::move(request));
+  if (!call) {
+    responder.respond(scheme_failure(500, call.error()));
+    return;
+  }
+  dispatcher.dispatch(std::move(*call), std::move(caller),
+                      Responder::over_scheme(std::move(responder)));
+}
+
+void serve_channel_message(const Dispatcher& dispatcher, std::string_view text,
+                           const url::Url& page_url, CallerContext caller) {
+  auto call = read_channel_message(text, page_url);
+  if (!call) {
+    if (caller.evaluate_script) {
+      caller.evaluate_script(console_error_script(call.error()));
+    }
+    return;
+  }
+  Responder responder = Responder::over_script(caller.evaluate_script, call->callback, call->error);
+  dispatcher.dispatch(std::move(*call), std::move(caller), std::move(responder));
+}
+
+}  // namespace quarnel::bridge

@@ -1,0 +1,126 @@
+#pragma once
+// Routes one page command call: invoke-key test, access decision, then the command module that
+// serves it; and the two carrier entry points that read a call and dispatch it.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/authorization.h"
+#include "bridge/bridge_request.h"
+#include "bridge/command_args.h"
+#include "bridge/responder.h"
+#include "definition/access_policy.h"
+#include "platform/expected.h"
+#include "platform/http.h"
+#include "platform/scheme_responder.h"
+#include "platform/url/url.h"
+
+namespace quarnel::bridge {
+
+// One call handed to a command module. A module that answers later (from a task) moves the
+// whole Invocation away; the responder answers from any thread.
+struct Invocation {
+  BridgeRequest request;
+  std::string command;  // the bare command name, e.g. "inner_size"
+  std::vector<definition::CommandGrant> grants;
+  std::string window_label;
+  std::string webview_label;
+  Responder responder;
+  ScriptEvaluator evaluate_script;  // runs a script in the calling web view
+};
+
+// Argument reading against the call's body and bare command name (command_args.h).
+template <class T>
+Expected<T> arg(const Invocation& call, std::string_view key) {
+  return arg<T>(call.request.body, call.command, key);
+}
+template <class T>
+Expected<std::optional<T>> optional_arg(const Invocation& call, std::string_view key) {
+  return optional_arg<T>(call.request.body, call.command, key);
+}
+
+class CommandModule {
+ public:
+  virtual ~CommandModule() = default;
+  // The module name of the command key "plugin:<name>|<command>".
+  virtual std::string_view name() const = 0;
+  // Serves `command` (the bare name) and returns true; the call is then answered through
+  // call.responder, now or later. Returns false, leaving the call untouched, when the module
+  // does not serve that name.
+  virtual bool handle(std::string_view command, Invocation& call) = 0;
+};
+
+// The order in which the shell registers the built-in modules.
+inline constexpr std::array<std::string_view, 9> kBuiltInModuleOrder = {
+    "path", "event", "window", "webview", "app", "resources", "image", "menu", kChannelModuleName};
+
+// Command modules in registration order, looked up by exact name.
+class ModuleRegistry {
+ public:
+  // Fails when a module of that name is already registered or the module is null.
+  Expected<void> add(std::unique_ptr<CommandModule> module);
+  CommandModule* find(std::string_view name) const;
+  const ModuleNames& names() const { return names_; }
+  // Names in registration order.
+  std::vector<std::string_view> order() const;
+
+ private:
+  std::vector<std::unique_ptr<CommandModule>> modules_;
+  ModuleNames names_;
+};
+
+// Who sent the call: labels read at arrival, and script evaluation in that web view.
+struct CallerContext {
+  std::string_view window_label;
+  std::string_view webview_label;
+  ScriptEvaluator evaluate_script;
+};
+
+// The line written to standard error for a request with a wrong invoke key.
+inline constexpr std::string_view kWrongKeyDiagnostic =
+    "quarnel: refused a bridge request that carried a wrong invoke key\n";
+
+class Dispatcher {
+ public:
+  Dispatcher(std::string invoke_key, LocalPageRule local_pages,
+             const definition::AccessPolicy& policy, ModuleRegistry modules);
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+
+  // In order:
+  //   1. the call's invoke key must equal this run's key byte for byte; otherwise one line goes
+  //      to standard error (kWrongKeyDiagnostic, naming neither key), the answer is withheld and
+  //      nothing else happens;
+  //   2. authorize(); a refusal is answered as an error carrying its text as a JSON string;
+  //   3. a module command goes to its module, which answers; if the module does not serve the
+  //      bare name, "Command <name> not found";
+  //   4. an application command is answered "Command <whole string> not found" (this program
+  //      has no application commands).
+  // Safe to call from several threads at once.
+  void dispatch(BridgeRequest request, CallerContext caller, Responder responder) const;
+
+  const ModuleRegistry& modules() const { return modules_; }
+
+ private:
+  const std::string invoke_key_;
+  const LocalPageRule local_pages_;
+  const definition::AccessPolicy& policy_;
+  const ModuleRegistry modules_;
+};
+
+// Serves one request on the "ipc" scheme of a web view that is registered: OPTIONS gets the
+// preflight answer, POST is read and dispatched (500 with the reading error when unreadable),
+// any other method gets 405 "only POST and OPTIONS are allowed". The caller answers 500
+// "failed to acquire webview reference" itself when no web view has the scheme's label.
+void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest request,
+                          CallerContext caller, platform::SchemeResponder responder);
+
+// Serves one text from the "ipc" message handler of a registered web view showing `page_url`:
+// an unreadable text runs console_error_script in the page; a readable one is dispatched and
+// answered with callback scripts.
+void serve_channel_message(const Dispatcher& dispatcher, std::string_view text,
+                           const url::Url& page_url, CallerContext caller);
+
+}  // namespace quarnel::bridge

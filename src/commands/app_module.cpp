@@ -1,0 +1,86 @@
+#include "commands/app_module.h"
+
+#include <boost/json/value.hpp>
+
+// The bundle-type marker. Packaging tools find the text in the executable and overwrite the
+// last three bytes, so it must stay in the data as one array: `used` keeps it from being
+// dropped, and reading it through a volatile pointer keeps the compiler from folding the
+// comparison into the text as built.
+extern "C" __attribute__((used)) volatile const char quarnel_bundle_type_marker[28] =
+    "__HALYX_BUNDLE_TYPE_VAR_UNK";
+
+namespace quarnel::commands {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::string_view kMarkerPrefix = "__HALYX_BUNDLE_TYPE_VAR_";
+constexpr std::size_t kMarkerSize = 27;
+
+struct BundleSuffix {
+  std::string_view suffix;
+  std::string_view type;
+};
+constexpr BundleSuffix kBundleSuffixes[] = {
+    {"DEB", "deb"}, {"RPM", "rpm"}, {"APP", "appimage"}, {"MSI", "msi"}, {"NSS", "nsis"}};
+
+}  // namespace
+
+AppFacts AppFacts::from_definition(const definition::AppDefinition& definition) {
+  return {definition.package.name, definition.package.version.text(),
+          definition.configuration.identifier};
+}
+
+std::optional<std::string_view> bundle_type_from_marker(std::string_view marker) {
+  if (marker.size() != kMarkerSize || !marker.starts_with(kMarkerPrefix)) {
+    return std::nullopt;
+  }
+  const std::string_view suffix = marker.substr(kMarkerPrefix.size());
+  for (const BundleSuffix& entry : kBundleSuffixes) {
+    if (entry.suffix == suffix) {
+      return entry.type;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string stored_bundle_marker() {
+  const volatile char* stored = quarnel_bundle_type_marker;
+  std::string marker;
+  marker.reserve(sizeof quarnel_bundle_type_marker);
+  for (std::size_t i = 0; i < sizeof quarnel_bundle_type_marker; ++i) {
+    const char c = stored[i];
+    if (c == '\0') {
+      break;
+    }
+    marker.push_back(c);
+  }
+  return marker;
+}
+
+AppModule::AppModule(AppFacts facts) : facts_(std::move(facts)) {}
+
+bool AppModule::handle(std::string_view command, bridge::Invocation& call) {
+  json::value result;
+  if (command == "name") {
+    result = json::string(facts_.name);
+  } else if (command == "version") {
+    result = json::string(facts_.version);
+  } else if (command == "identifier") {
+    result = json::string(facts_.identifier);
+  } else if (command == "halyx_version") {
+    result = json::string(json::string_view(kShellVersion.data(), kShellVersion.size()));
+  } else if (command == "bundle_type") {
+    if (const auto type = bundle_type_from_marker(stored_bundle_marker())) {
+      result = json::string(json::string_view(type->data(), type->size()));
+    }
+  } else if (command == "supports_multiple_windows") {
+    result = true;
+  } else {
+    return false;
+  }
+  call.responder.resolve(result);
+  return true;
+}
+
+}  // namespace quarnel::commands
