@@ -11,9 +11,6 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kOctetStream = "application/octet-stream";
-constexpr std::string_view kJson = "application/json";
-
 bool is_ows(char c) {
   return c == ' ' || c == '\t';
 }
@@ -65,28 +62,26 @@ bool take_quoted_string(std::string_view& text) {
   return false;
 }
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return out;
-}
-
-// `type "/" subtype *( OWS ";" OWS [ name "=" ( token / quoted-string ) ] )`, surrounded by
-// optional white space. Gives "type/subtype" in lower case; the parameters are checked and
-// dropped.
-std::optional<std::string> parse_media_type(std::string_view text) {
-  text = trim_ows(text);
+struct MediaType {
   std::string_view type;
   std::string_view subtype;
-  if (!take_token(text, type) || text.empty() || text.front() != '/') {
+
+  bool is(std::string_view want_type, std::string_view want_subtype) const {
+    return platform::equals_ignoring_ascii_case(type, want_type) &&
+           platform::equals_ignoring_ascii_case(subtype, want_subtype);
+  }
+};
+
+// `type "/" subtype *( OWS ";" OWS [ name "=" ( token / quoted-string ) ] )`, surrounded by
+// optional white space. The parameters are checked and dropped.
+std::optional<MediaType> parse_media_type(std::string_view text) {
+  text = trim_ows(text);
+  MediaType media;
+  if (!take_token(text, media.type) || text.empty() || text.front() != '/') {
     return std::nullopt;
   }
   text.remove_prefix(1);
-  if (!take_token(text, subtype)) {
+  if (!take_token(text, media.subtype)) {
     return std::nullopt;
   }
   while (true) {
@@ -112,10 +107,7 @@ std::optional<std::string> parse_media_type(std::string_view text) {
       return std::nullopt;
     }
   }
-  std::string essence = lower_ascii(type);
-  essence.push_back('/');
-  essence.append(lower_ascii(subtype));
-  return essence;
+  return media;
 }
 
 struct NumericHeader {
@@ -169,15 +161,15 @@ Expected<BridgeRequest> read_request(Request&& request) {
   out.cmd = command_from_uri(request.uri);
 
   // 2. Content type.
-  std::string media_type(kOctetStream);
+  MediaType media_type{"application", "octet-stream"};
   std::string_view content_type_text;
   if (const auto content_type = headers.find(kContentTypeHeader);
       content_type && is_visible_ascii_field(*content_type)) {
-    auto parsed = parse_media_type(*content_type);
+    const auto parsed = parse_media_type(*content_type);
     if (!parsed) {
       return fail("unknown content type");
     }
-    media_type = std::move(*parsed);
+    media_type = *parsed;
     content_type_text = trim_ows(*content_type);
   }
 
@@ -214,9 +206,9 @@ Expected<BridgeRequest> read_request(Request&& request) {
   }
 
   // 7. Body.
-  if (media_type == kOctetStream) {
+  if (media_type.is("application", "octet-stream")) {
     out.body = std::forward<Request>(request).body;
-  } else if (media_type == kJson) {
+  } else if (media_type.is("application", "json")) {
     if (request.body.empty()) {
       out.body = json::object();
     } else {

@@ -48,7 +48,8 @@ class CommandModule {
   virtual std::string_view name() const = 0;
   // Serves `command` (the bare name) and returns true; the call is then answered through
   // call.responder, now or later. Returns false, leaving the call untouched, when the module
-  // does not serve that name.
+  // does not serve that name. `command` views call.command: a module that moves the call away
+  // reads the name from the moved call afterwards.
   virtual bool handle(std::string_view command, Invocation& call) = 0;
 };
 

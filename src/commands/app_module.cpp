@@ -1,6 +1,7 @@
 #include "commands/app_module.h"
 
-#include <boost/json/value.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
 
 // The bundle-type marker. Packaging tools find the text in the executable and overwrite the
 // last three bytes, so it must stay in the data as one array: `used` keeps it from being
@@ -58,28 +59,42 @@ std::string stored_bundle_marker() {
   return marker;
 }
 
-AppModule::AppModule(AppFacts facts) : facts_(std::move(facts)) {}
+namespace {
+
+std::string json_string(std::string_view text) {
+  return json::serialize(json::string_view(text.data(), text.size()));
+}
+
+}  // namespace
+
+AppModule::AppModule(AppFacts facts)
+    : name_json_(json_string(facts.name)),
+      version_json_(json_string(facts.version)),
+      identifier_json_(json_string(facts.identifier)),
+      shell_version_json_(json_string(kShellVersion)) {
+  const auto type = bundle_type_from_marker(stored_bundle_marker());
+  bundle_type_json_ = type ? json_string(*type) : "null";
+}
 
 bool AppModule::handle(std::string_view command, bridge::Invocation& call) {
-  json::value result;
+  const std::string* result = nullptr;
   if (command == "name") {
-    result = json::string(facts_.name);
+    result = &name_json_;
   } else if (command == "version") {
-    result = json::string(facts_.version);
+    result = &version_json_;
   } else if (command == "identifier") {
-    result = json::string(facts_.identifier);
+    result = &identifier_json_;
   } else if (command == "halyx_version") {
-    result = json::string(json::string_view(kShellVersion.data(), kShellVersion.size()));
+    result = &shell_version_json_;
   } else if (command == "bundle_type") {
-    if (const auto type = bundle_type_from_marker(stored_bundle_marker())) {
-      result = json::string(json::string_view(type->data(), type->size()));
-    }
+    result = &bundle_type_json_;
   } else if (command == "supports_multiple_windows") {
-    result = true;
+    call.responder.respond(bridge::BridgeResponse::json_text("true"));
+    return true;
   } else {
     return false;
   }
-  call.responder.resolve(result);
+  call.responder.respond(bridge::BridgeResponse::json_text(*result));
   return true;
 }
 

@@ -32,7 +32,7 @@ std::string stored_bundle_marker();
 
 // Serves name, version, identifier, halyx_version, bundle_type (a string or null) and
 // supports_multiple_windows (true); every other name, register_listener and remove_listener
-// included, is not served.
+// included, is not served. The answers are JSON texts written once, at construction.
 class AppModule final : public bridge::CommandModule {
  public:
   explicit AppModule(AppFacts facts);
@@ -41,7 +41,11 @@ class AppModule final : public bridge::CommandModule {
   bool handle(std::string_view command, bridge::Invocation& call) override;
 
  private:
-  AppFacts facts_;
+  std::string name_json_;
+  std::string version_json_;
+  std::string identifier_json_;
+  std::string shell_version_json_;
+  std::string bundle_type_json_;
 };
 
 }  // namespace quarnel::commands
