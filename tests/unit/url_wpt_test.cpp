@@ -99,6 +99,12 @@ std::vector<std::string> check_vector(const boost::json::object& vector) {
                          "\", got \"" + printable(actual) + "\"");
     }
   }
+  // The serialization reads back as the same URL.
+  const std::optional<Url> reparsed = Url::parse(url->href());
+  if (!reparsed || reparsed->href() != url->href()) {
+    problems.push_back("href does not parse back to itself: got " +
+                       (reparsed ? "\"" + printable(reparsed->href()) + "\"" : "failure"));
+  }
   return problems;
 }
 

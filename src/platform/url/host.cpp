@@ -8,60 +8,34 @@
 namespace quarnel::url::detail {
 namespace {
 
-// Forbidden in every host: NUL, tab, LF, CR, space, # / : < > ? @ [ \ ] ^ |
+// Code points forbidden in every host, and those forbidden in domains on top of them.
+constexpr std::uint8_t kForbiddenInHost = 1;
+constexpr std::uint8_t kForbiddenInDomain = 2;
+
+constexpr std::array<std::uint8_t, 256> make_forbidden_table() {
+  std::array<std::uint8_t, 256> table{};
+  for (char c : std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17)) {
+    table[static_cast<unsigned char>(c)] = kForbiddenInHost | kForbiddenInDomain;
+  }
+  for (int c = 0; c < 0x20; ++c)
+    table[c] |= kForbiddenInDomain;
+  table['%'] |= kForbiddenInDomain;
+  table[0x7f] |= kForbiddenInDomain;
+  return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kForbidden = make_forbidden_table();
+
 bool is_forbidden_host_code_point(unsigned char c) {
-  switch (c) {
-    case 0x00:
-    case 0x09:
-    case 0x0a:
-    case 0x0d:
-    case ' ':
-    case '#':
-    case '/':
-    case ':':
-    case '<':
-    case '>':
-    case '?':
-    case '@':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '|':
-      return true;
-    default:
-      return false;
-  }
+  return (kForbidden[c] & kForbiddenInHost) != 0;
 }
-
-// Also forbidden in domains: the other C0 controls, '%' and DEL.
 bool is_forbidden_domain_code_point(unsigned char c) {
-  return is_forbidden_host_code_point(c) || c < 0x20 || c == '%' || c == 0x7f;
-}
-
-bool is_ascii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80)
-      return false;
-  }
-  return true;
+  return (kForbidden[c] & kForbiddenInDomain) != 0;
 }
 
 bool starts_with_ace_prefix(std::string_view label) {
   return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
          label[2] == '-' && label[3] == '-';
-}
-
-bool has_ace_label(std::string_view domain) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = domain.find('.', start);
-    if (starts_with_ace_prefix(domain.substr(start, dot - start)))
-      return true;
-    if (dot == std::string_view::npos)
-      return false;
-    start = dot + 1;
-  }
 }
 
 // Well-formed UTF-8 without surrogates or overlong forms.
@@ -141,6 +115,26 @@ bool parse_opaque_host(std::string_view input, std::string& out) {
   return true;
 }
 
+// The common case in one pass: an ASCII domain without "xn--" labels, for which the IDNA mapping
+// only lower-cases. False when the domain needs the full mapping; `out` is then unchanged.
+bool append_plain_ascii_domain(std::string_view domain, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + domain.size());
+  char* write = out.data() + start;
+  bool label_start = true;
+  for (std::size_t i = 0; i < domain.size(); ++i) {
+    const char c = domain[i];
+    if (static_cast<unsigned char>(c) >= 0x80 ||
+        (label_start && starts_with_ace_prefix(domain.substr(i)))) {
+      out.resize(start);
+      return false;
+    }
+    label_start = c == '.';
+    write[i] = ascii_lower(c);
+  }
+  return true;
+}
+
 bool parse_domain(std::string_view input, std::string& out) {
   std::string decoded;
   std::string_view domain = input;
@@ -149,11 +143,8 @@ bool parse_domain(std::string_view input, std::string& out) {
     domain = decoded;
   }
   const std::size_t start = out.size();
-  if (is_ascii(domain) && !has_ace_label(domain)) {
-    // For plain ASCII the IDNA mapping only lower-cases.
-    for (char c : domain)
-      out.push_back(ascii_lower(c));
-  } else if (!is_valid_utf8(domain) || !uts46_to_ascii(domain, out)) {
+  if (!append_plain_ascii_domain(domain, out) &&
+      (!is_valid_utf8(domain) || !uts46_to_ascii(domain, out))) {
     return false;
   }
   const std::string_view ascii(out.data() + start, out.size() - start);

@@ -1,6 +1,6 @@
 #include "platform/url/url_parser.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "platform/url/host.h"
 #include "platform/url/percent_encode.h"
@@ -19,6 +19,14 @@ bool is_c0_control_or_space(char c) {
 }
 bool is_tab_or_newline(char c) {
   return c == '\t' || c == '\n' || c == '\r';
+}
+
+bool has_tab_or_newline(std::string_view text) {
+  if (text.empty())
+    return false;
+  return std::memchr(text.data(), '\t', text.size()) != nullptr ||
+         std::memchr(text.data(), '\n', text.size()) != nullptr ||
+         std::memchr(text.data(), '\r', text.size()) != nullptr;
 }
 
 bool is_scheme_char(char c) {
@@ -71,7 +79,7 @@ UrlBuilder::UrlBuilder(std::string_view input, const Url* base) : base_(base) {
     input.remove_prefix(1);
   while (!input.empty() && is_c0_control_or_space(input.back()))
     input.remove_suffix(1);
-  if (std::any_of(input.begin(), input.end(), is_tab_or_newline)) {
+  if (has_tab_or_newline(input)) {
     stripped_.reserve(input.size());
     for (char c : input) {
       if (!is_tab_or_newline(c))
