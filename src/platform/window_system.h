@@ -63,11 +63,11 @@ struct DragEvent {
 };
 
 struct ExtraButtonEvent {
-  bool press = true;  // press or release
-  int button = 3;     // 3 back, 4 forward
-  int buttons = 0;    // buttons held, as the page's MouseEvent.buttons
-  int x = 0, y = 0;   // view coordinates
-  int screen_x = 0, screen_y = 0;
+  bool press = true;               // press or release
+  int button = 3;                  // 3 back, 4 forward
+  int buttons = 0;                 // buttons held, as the page's MouseEvent.buttons
+  int x = 0, y = 0;                // view coordinates
+  int window_x = 0, window_y = 0;  // the window's position on the screen
   int click_count = 1;
   bool ctrl = false, meta = false, shift = false, alt = false;
 };

@@ -26,11 +26,15 @@ void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeReq
   shell_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
 }
 
-void AppWindow::on_script_message(std::string) {}
+void AppWindow::on_script_message(std::string text) {
+  shell_.handle_script_message(*this, std::move(text));
+}
 void AppWindow::on_web_process_terminated() {
   shell_.handle_web_process_terminated(*this);
 }
 void AppWindow::on_drag(const platform::DragEvent&) {}
-void AppWindow::on_extra_button(const platform::ExtraButtonEvent&) {}
+void AppWindow::on_extra_button(const platform::ExtraButtonEvent& event) {
+  shell_.handle_extra_button(*this, event);
+}
 
 }  // namespace quarnel::shell

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/resource_table.h"
 #include "platform/window_system.h"
 
 namespace quarnel::shell {
@@ -24,6 +25,12 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   platform::NativeWindow* native() const { return native_.get(); }
   void attach(std::unique_ptr<platform::NativeWindow> native) { native_ = std::move(native); }
   std::unique_ptr<platform::NativeWindow> detach() { return std::move(native_); }
+  const std::shared_ptr<commands::ResourceTable>& window_resources() const {
+    return window_resources_;
+  }
+  const std::shared_ptr<commands::ResourceTable>& webview_resources() const {
+    return webview_resources_;
+  }
 
   // platform::WindowHandler
   bool on_close_requested() override;
@@ -47,6 +54,10 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   std::string label_;
   std::string window_origin_;
   std::unique_ptr<platform::NativeWindow> native_;
+  std::shared_ptr<commands::ResourceTable> window_resources_ =
+      std::make_shared<commands::ResourceTable>();
+  std::shared_ptr<commands::ResourceTable> webview_resources_ =
+      std::make_shared<commands::ResourceTable>();
 };
 
 }  // namespace quarnel::shell

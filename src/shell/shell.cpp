@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "bridge/bootstrap_scripts.h"
+#include "commands/builtin_modules.h"
 #include "shell/asset_scheme.h"
 #include "shell/start_address.h"
 
@@ -55,6 +56,14 @@ platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
   return spec;
 }
 
+bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definition) {
+  bridge::LocalPageRule rule;
+  if (const url::Url* front_end = definition.front_end_address()) {
+    rule.base_address = *front_end;
+  }
+  return rule;  // the application registers no custom schemes of its own
+}
+
 }  // namespace
 
 Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
@@ -62,13 +71,28 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
     : builder_(std::move(builder)),
       definition_(std::move(definition)),
       system_(system),
-      base_address_(base_address_of(definition_)) {}
+      base_address_(base_address_of(definition_)),
+      channel_queue_(std::make_shared<bridge::ChannelDataQueue>()) {
+  auto modules = commands::builtin_modules(*this, channel_queue_);
+  if (!modules) {
+    fatal_ = "error while running halyx application: " + modules.error();
+    modules = bridge::ModuleRegistry();
+  }
+  dispatcher_ =
+      std::make_unique<bridge::Dispatcher>(builder_.invoke_key, local_page_rule(definition_),
+                                           *definition_.access_policy, std::move(*modules));
+}
 
 Shell::~Shell() {
+  close_event_loop();
+  tasks_.stop();
   release_page_objects();
 }
 
 ShellOutcome Shell::run() {
+  if (fatal_) {
+    return {101, *fatal_};
+  }
   system_.run(loop_handler());
   return finish();
 }
@@ -88,6 +112,10 @@ ShellOutcome Shell::finish() {
   if (fatal_) {
     return {101, *fatal_};
   }
+  // The exit steps: no more hand-overs to the main thread, the workers stop, then the objects
+  // that pages hold are released without telling any page.
+  close_event_loop();
+  tasks_.stop();
   release_page_objects();
   return {0, {}};
 }
@@ -160,6 +188,152 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   return {};
 }
 
+bridge::CallerContext Shell::caller_of(const AppWindow& window) {
+  bridge::CallerContext caller;
+  caller.window_label = window.label();
+  caller.webview_label = window.webview_label();
+  caller.evaluate_script = [this, label = window.webview_label()](std::string script) {
+    (void)evaluate_script(label, std::move(script));
+  };
+  return caller;
+}
+
+void Shell::handle_script_message(AppWindow& window, std::string text) {
+  platform::NativeWebView* webview = native_webview(window.webview_label());
+  if (webview == nullptr) {
+    return;  // no web view with that label: the message is dropped
+  }
+  auto page = url::Url::parse(webview->url());
+  if (!page) {
+    page = url::Url::parse("about:blank");
+  }
+  bridge::serve_channel_message(*dispatcher_, text, *page, caller_of(window));
+}
+
+void Shell::handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) {
+  bridge::SideButtonEvent side;
+  side.action = event.press ? bridge::SideButtonAction::press : bridge::SideButtonAction::release;
+  side.button = event.button;
+  side.buttons = static_cast<unsigned>(event.buttons);
+  side.x = event.x;
+  side.y = event.y;
+  side.window_screen_x = event.window_x;
+  side.window_screen_y = event.window_y;
+  side.click_count = event.click_count;
+  side.ctrl = event.ctrl;
+  side.meta = event.meta;
+  side.shift = event.shift;
+  side.alt = event.alt;
+  (void)evaluate_script(window.webview_label(), bridge::side_mouse_button_script(side));
+}
+
+Expected<void> Shell::run_on_main(const std::function<void()>& work) {
+  if (system_.is_main_thread()) {
+    work();
+    return {};
+  }
+  auto done = std::make_shared<std::promise<bool>>();
+  std::future<bool> ran = done->get_future();
+  {
+    std::lock_guard lock(main_calls_mutex_);
+    if (loop_closed_) {
+      return fail(std::string(commands::kEventLoopClosed));
+    }
+    main_calls_.push_back(done);
+  }
+  system_.post([this, done, &work] {
+    {
+      std::lock_guard lock(main_calls_mutex_);
+      if (loop_closed_) {
+        return;  // the waiter was already told
+      }
+      main_calls_.remove(done);
+    }
+    work();
+    done->set_value(true);
+  });
+  if (!ran.get()) {
+    return fail(std::string(commands::kEventLoopClosed));
+  }
+  return {};
+}
+
+void Shell::close_event_loop() {
+  std::lock_guard lock(main_calls_mutex_);
+  loop_closed_ = true;
+  for (auto& waiting : main_calls_) {
+    waiting->set_value(false);
+  }
+  main_calls_.clear();
+}
+
+platform::NativeWindow* Shell::native_window(std::string_view label) {
+  AppWindow* window = find_window(label);
+  return window != nullptr ? window->native() : nullptr;
+}
+
+platform::NativeWebView* Shell::native_webview(std::string_view label) {
+  // Each window holds one web view with the window's label.
+  platform::NativeWindow* window = native_window(label);
+  return window != nullptr ? &window->webview() : nullptr;
+}
+
+std::vector<commands::WebviewEntry> Shell::webviews() const {
+  std::lock_guard lock(windows_mutex_);
+  std::vector<commands::WebviewEntry> entries;
+  for (const auto& [label, window] : windows_) {
+    entries.push_back({label, window->webview_label()});
+  }
+  return entries;
+}
+
+std::optional<std::string> Shell::window_of_webview(std::string_view webview_label) const {
+  std::lock_guard lock(windows_mutex_);
+  auto found = windows_.find(webview_label);
+  if (found == windows_.end()) {
+    return std::nullopt;
+  }
+  return found->second->label();
+}
+
+Expected<void> Shell::evaluate_script(std::string_view webview_label, std::string script) {
+  {
+    std::lock_guard lock(windows_mutex_);
+    if (windows_.find(webview_label) == windows_.end()) {
+      return fail("webview not found");
+    }
+  }
+  auto run = [this, label = std::string(webview_label), script = std::move(script)]() mutable {
+    if (platform::NativeWebView* webview = native_webview(label)) {
+      webview->evaluate_script(std::move(script));
+    }
+  };
+  if (system_.is_main_thread()) {
+    run();
+    return {};
+  }
+  {
+    std::lock_guard lock(main_calls_mutex_);
+    if (loop_closed_) {
+      return fail(std::string(commands::kEventLoopClosed));
+    }
+  }
+  system_.post(std::move(run));
+  return {};
+}
+
+std::shared_ptr<commands::ResourceTable> Shell::window_resources(std::string_view label) {
+  std::lock_guard lock(windows_mutex_);
+  auto found = windows_.find(label);
+  return found != windows_.end() ? found->second->window_resources() : nullptr;
+}
+
+std::shared_ptr<commands::ResourceTable> Shell::webview_resources(std::string_view label) {
+  std::lock_guard lock(windows_mutex_);
+  auto found = windows_.find(label);
+  return found != windows_.end() ? found->second->webview_resources() : nullptr;
+}
+
 std::vector<std::string> Shell::window_labels() const {
   std::lock_guard lock(windows_mutex_);
   std::vector<std::string> labels;
@@ -195,6 +369,8 @@ void Shell::handle_destroyed(AppWindow& window) {
       removed = std::move(found->second);
       windows_.erase(found);
       none_left = windows_.empty();
+      retired_window_tables_.push_back(removed->window_resources());
+      retired_webview_tables_.push_back(removed->webview_resources());
     }
     removed.reset();
     if (none_left) {
@@ -210,6 +386,14 @@ void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
     responder.respond(serve_local_asset(request.uri, window.window_origin(), definition_));
     return;
   }
+  if (scheme == kInvokeScheme) {
+    if (find_window(window.webview_label()) == nullptr) {
+      responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));
+      return;
+    }
+    bridge::serve_scheme_request(*dispatcher_, std::move(request), caller_of(window),
+                                 std::move(responder));
+  }
 }
 
 void Shell::handle_web_process_terminated(AppWindow& window) {
@@ -222,6 +406,28 @@ void Shell::terminate() {
   system_.quit();
 }
 
-void Shell::release_page_objects() {}
+void Shell::release_page_objects() {
+  if (released_) {
+    return;
+  }
+  released_ = true;
+  // The application's table, then each window's, then each web view's.
+  app_resources_.clear();
+  std::vector<std::shared_ptr<commands::ResourceTable>> window_tables = retired_window_tables_;
+  std::vector<std::shared_ptr<commands::ResourceTable>> webview_tables = retired_webview_tables_;
+  {
+    std::lock_guard lock(windows_mutex_);
+    for (const auto& [label, window] : windows_) {
+      window_tables.push_back(window->window_resources());
+      webview_tables.push_back(window->webview_resources());
+    }
+  }
+  for (auto& table : window_tables) {
+    table->clear();
+  }
+  for (auto& table : webview_tables) {
+    table->clear();
+  }
+}
 
 }  // namespace quarnel::shell

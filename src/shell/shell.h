@@ -1,6 +1,9 @@
 #pragma once
-// The window shell: owns the definition, the windows and the event loop, and turns what the
-// window system reports into the application's behaviour.
+// The window shell: owns the definition, the windows, the event loop and the bridge, and turns
+// what the window system reports into the application's behaviour.
+#include <atomic>
+#include <future>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/channels.h"
+#include "bridge/dispatcher.h"
+#include "commands/app_runtime.h"
 #include "definition/app_definition.h"
+#include "platform/task_pool.h"
 #include "platform/window_system.h"
 #include "shell/app_window.h"
 #include "shell/shell_builder.h"
@@ -21,12 +28,12 @@ struct ShellOutcome {
   std::string fatal_message;
 };
 
-class Shell {
+class Shell final : public commands::AppRuntime {
  public:
   Shell(ShellBuilder builder, definition::AppDefinition definition, platform::WindowSystem& system);
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
-  ~Shell();
+  ~Shell() override;
 
   // Runs the event loop until the application exits.
   ShellOutcome run();
@@ -38,14 +45,9 @@ class Shell {
   // Creates every start-up window of the definition; runs once when launching has finished.
   Expected<void> create_startup_windows();
 
-  const definition::AppDefinition& definition() const { return definition_; }
   const ShellBuilder& builder() const { return builder_; }
-  platform::WindowSystem& window_system() { return system_; }
-  // The base address that relative window addresses and the local-page rule use.
   const url::Url& base_address() const { return base_address_; }
-
-  // Labels of the open windows.
-  std::vector<std::string> window_labels() const;
+  const bridge::Dispatcher& dispatcher() const { return *dispatcher_; }
   // Main thread only.
   AppWindow* find_window(std::string_view label);
 
@@ -54,14 +56,33 @@ class Shell {
   void handle_destroyed(AppWindow& window);
   void handle_scheme_request(AppWindow& window, const std::string& scheme,
                              platform::SchemeRequest request, platform::SchemeResponder responder);
+  void handle_script_message(AppWindow& window, std::string text);
   void handle_web_process_terminated(AppWindow& window);
+  void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
 
   // The system's terminate request: the run ends with status 0, no window events.
   void terminate();
 
+  // commands::AppRuntime
+  const definition::AppDefinition& definition() const override { return definition_; }
+  platform::TaskPool& tasks() override { return tasks_; }
+  Expected<void> run_on_main(const std::function<void()>& work) override;
+  platform::WindowSystem& window_system() override { return system_; }
+  platform::NativeWindow* native_window(std::string_view label) override;
+  platform::NativeWebView* native_webview(std::string_view label) override;
+  std::vector<std::string> window_labels() const override;
+  std::vector<commands::WebviewEntry> webviews() const override;
+  std::optional<std::string> window_of_webview(std::string_view webview_label) const override;
+  Expected<void> evaluate_script(std::string_view webview_label, std::string script) override;
+  commands::ResourceTable& app_resources() override { return app_resources_; }
+  std::shared_ptr<commands::ResourceTable> window_resources(std::string_view label) override;
+  std::shared_ptr<commands::ResourceTable> webview_resources(std::string_view label) override;
+
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
+  bridge::CallerContext caller_of(const AppWindow& window);
+  void close_event_loop();
   void release_page_objects();
 
   ShellBuilder builder_;
@@ -71,8 +92,22 @@ class Shell {
   bool setup_done_ = false;
   std::optional<std::string> fatal_;
 
+  platform::TaskPool tasks_;
+  std::shared_ptr<bridge::ChannelDataQueue> channel_queue_;
+  std::unique_ptr<bridge::Dispatcher> dispatcher_;
+  commands::ResourceTable app_resources_;
+
   mutable std::mutex windows_mutex_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
+  // Tables of windows that are gone, kept until the end of the run.
+  std::vector<std::shared_ptr<commands::ResourceTable>> retired_window_tables_;
+  std::vector<std::shared_ptr<commands::ResourceTable>> retired_webview_tables_;
+
+  // Hand-overs to the main thread that wait for an answer; failed when the loop ends.
+  std::mutex main_calls_mutex_;
+  bool loop_closed_ = false;
+  std::list<std::shared_ptr<std::promise<bool>>> main_calls_;
+  bool released_ = false;
 };
 
 }  // namespace quarnel::shell

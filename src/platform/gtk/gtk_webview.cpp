@@ -258,8 +258,8 @@ gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, g
   if (GdkWindow* toplevel = gtk_widget_get_window(gtk_widget_get_toplevel(widget))) {
     gdk_window_get_origin(toplevel, &origin_x, &origin_y);
   }
-  out.screen_x = origin_x + out.x;
-  out.screen_y = origin_y + out.y;
+  out.window_x = origin_x;
+  out.window_y = origin_y;
   out.ctrl = state & GDK_CONTROL_MASK;
   out.shift = state & GDK_SHIFT_MASK;
   out.alt = state & GDK_MOD1_MASK;

@@ -1,0 +1,23 @@
+#include "commands/builtin_modules.h"
+
+#include "commands/app_module.h"
+#include "commands/channel_module.h"
+
+namespace quarnel::commands {
+
+Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
+                                                 std::shared_ptr<bridge::ChannelDataQueue> queue) {
+  bridge::ModuleRegistry registry;
+  std::unique_ptr<bridge::CommandModule> modules[] = {
+      std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),
+      std::make_unique<ChannelModule>(std::move(queue)),
+  };
+  for (auto& module : modules) {
+    if (auto added = registry.add(std::move(module)); !added) {
+      return fail(added.error());
+    }
+  }
+  return registry;
+}
+
+}  // namespace quarnel::commands
