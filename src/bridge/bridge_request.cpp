@@ -11,6 +11,14 @@ namespace {
 
 namespace json = boost::json;
 
+// Pages nest JSON deeper than the reader's default limit of 32 (menus in menus, say); the
+// limit stays finite because destroying a parsed value recurses once per level.
+json::parse_options page_json_options() {
+  json::parse_options options;
+  options.max_depth = kMaxPageJsonDepth;
+  return options;
+}
+
 bool is_ows(char c) {
   return c == ' ' || c == '\t';
 }
@@ -215,7 +223,7 @@ Expected<BridgeRequest> read_request(Request&& request) {
       boost::system::error_code ec;
       json::value parsed = json::parse(
           std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()),
-          ec);
+          ec, {}, page_json_options());
       if (ec) {
         return fail(ec.message());
       }
@@ -344,7 +352,7 @@ Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request) {
 
 Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url) {
   boost::system::error_code ec;
-  json::value parsed = json::parse(text, ec);
+  json::value parsed = json::parse(text, ec, {}, page_json_options());
   if (ec) {
     return fail(ec.message());
   }

@@ -29,6 +29,10 @@ inline constexpr std::string_view kErrorHeader = "Halyx-Error";
 inline constexpr std::string_view kOriginHeader = "Origin";
 inline constexpr std::string_view kContentTypeHeader = "Content-Type";
 
+// How deeply JSON from the page may nest (arrays and objects in one another); deeper input fails
+// with the JSON reader's message "too deep".
+inline constexpr std::size_t kMaxPageJsonDepth = 128;
+
 struct BridgeRequest {
   std::string cmd;  // the whole command string, e.g. "plugin:window|inner_size"
   CallbackId callback = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <exception>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -48,12 +49,15 @@ std::size_t count_escapes(std::string_view text) {
 }
 
 // Parses `text` only to learn whether it is one valid JSON value; the parsed value lives in a
-// local buffer and is thrown away.
+// local buffer and is thrown away without being walked (the monotonic resource frees in one
+// go), so no depth limit is needed: the native side's own results may nest as deeply as they do.
 std::optional<std::string> json_failure(std::string_view text) {
   std::array<unsigned char, 4096> buffer;
   json::monotonic_resource resource(buffer.data(), buffer.size());
+  json::parse_options options;
+  options.max_depth = std::numeric_limits<std::size_t>::max();
   boost::system::error_code ec;
-  json::parse(text, ec, json::storage_ptr(&resource));
+  json::parse(text, ec, json::storage_ptr(&resource), options);
   if (ec) {
     return ec.message();
   }

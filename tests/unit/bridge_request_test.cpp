@@ -236,6 +236,19 @@ TEST(ReadSchemeRequest, ReadsTheBodyByContentType) {
   }
 }
 
+std::string nested_arrays(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(ReadSchemeRequest, AcceptsJsonNestedUpToTheDepthLimit) {
+  const auto deep = read_scheme_request(scheme_request({}, nested_arrays(kMaxPageJsonDepth)));
+  EXPECT_TRUE(deep) << deep.error();
+  const auto too_deep =
+      read_scheme_request(scheme_request({}, nested_arrays(kMaxPageJsonDepth + 1)));
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error(), "too deep");
+}
+
 TEST(ReadSchemeRequest, DecodesTheCommandFromThePath) {
   struct Case {
     const char* uri;
@@ -345,6 +358,19 @@ TEST(ReadChannelMessage, FailsWithTheReadersMessage) {
     ASSERT_FALSE(request);
     EXPECT_EQ(request.error(), c.error);
   }
+}
+
+TEST(ReadChannelMessage, AcceptsPayloadsNestedUpToTheDepthLimit) {
+  auto message = [](std::size_t depth) {
+    return R"({"cmd":"c","callback":1,"error":2,"__HALYX_INVOKE_KEY__":"k","payload":)" +
+           nested_arrays(depth) + "}";
+  };
+  // The message object itself is one level.
+  const auto deep = read_channel_message(message(kMaxPageJsonDepth - 1), page());
+  EXPECT_TRUE(deep) << deep.error();
+  const auto too_deep = read_channel_message(message(kMaxPageJsonDepth), page());
+  ASSERT_FALSE(too_deep);
+  EXPECT_EQ(too_deep.error(), "too deep");
 }
 
 TEST(ConsoleErrorScript, WritesTheMessageAsAJsonString) {

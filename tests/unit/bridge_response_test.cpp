@@ -148,6 +148,12 @@ TEST(CallbackScript, KeepsThePlainTextWhenTheLiteralWouldReachTheCeiling) {
   EXPECT_EQ(json_script_value(text, 10259).size(), 10258u);
 }
 
+TEST(CallbackScript, DeeplyNestedResultsStayValid) {
+  const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+  EXPECT_EQ(callback_script(BridgeResponse::json_text(deep), 1, 2),
+            "window.__HALYX_INTERNALS__.runCallback(1, " + json_script_value(deep) + ")");
+}
+
 // ---- Responder ------------------------------------------------------------------------------
 
 TEST(Responder, AnswersOverTheScriptCarrierOnce) {
