@@ -14,33 +14,18 @@ constexpr std::uint32_t kIgnoredErrors =
     UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
     UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-// The converter is immutable once opened and safe to share between threads.
-class Uts46 {
- public:
-  Uts46() {
-    UErrorCode status = U_ZERO_ERROR;
-    handle_ = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ |
-                                  UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                              &status);
-    if (U_FAILURE(status))
-      handle_ = nullptr;
-  }
-  ~Uts46() {
-    if (handle_ != nullptr)
-      uidna_close(handle_);
-  }
-  Uts46(const Uts46&) = delete;
-  Uts46& operator=(const Uts46&) = delete;
-
-  const UIDNA* get() const { return handle_; }
-
- private:
-  UIDNA* handle_ = nullptr;
-};
-
+// The converter is immutable once opened and safe to share between threads. It is opened on
+// first use and deliberately never closed: threads may still convert while the process exits.
 const UIDNA* converter() {
-  static const Uts46 instance;
-  return instance.get();
+  static const UIDNA* const instance = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UIDNA* opened =
+        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                        &status);
+    return U_FAILURE(status) ? nullptr : opened;
+  }();
+  return instance;
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ bool first_is_name_code_point(std::string_view text) {
   return is_valid_name_code_point(decode_code_point(text, 0, &length), false);
 }
 
-// The normalized pattern text of a part list, as the standard's getters report it.
+// The normalized pattern text of a part list, the form in which a pattern reports a component.
 std::string generate_pattern_string(const std::vector<Part>& parts, PatternOptions options) {
   std::string result;
   for (std::size_t i = 0; i < parts.size(); ++i) {
