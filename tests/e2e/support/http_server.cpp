@@ -70,7 +70,8 @@ HttpServer::~HttpServer() {
   ::shutdown(listener_, SHUT_RDWR);
   reported_.notify_all();
   thread_.join();
-  for (auto& connection : connections_) connection.join();
+  for (auto& connection : connections_)
+    connection.join();
   ::close(listener_);
 }
 
@@ -197,7 +198,11 @@ void HttpServer::handle(int client) {
     std::string path = request.path.substr(0, request.path.find('?'));
     if (path == "/")
       path = "/index.html";
-    const auto file = root_ / path.substr(1);
+    // Pages of a folder come first; files every page uses (the driver) sit in "shared".
+    auto file = root_ / path.substr(1);
+    if (!std::filesystem::exists(file)) {
+      file = root_.parent_path() / "shared" / path.substr(1);
+    }
     std::ifstream in(file, std::ios::binary);
     if (path.find("..") != std::string::npos || !in) {
       status = "404 Not Found";
@@ -208,7 +213,8 @@ void HttpServer::handle(int client) {
       // "page.html.headers" beside a page holds extra response headers, one per line.
       std::ifstream header_file(file.string() + ".headers");
       for (std::string header; std::getline(header_file, header);) {
-        if (!header.empty()) extra_headers += header + "\r\n";
+        if (!header.empty())
+          extra_headers += header + "\r\n";
       }
     }
   }

@@ -1,0 +1,167 @@
+// The page bridge in a real WebKitGTK window: the bootstrap globals, invoke over both carriers,
+// the scheme's reading rules as a page meets them, and the page behaviours.
+#include <gtest/gtest.h>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using boost::json::parse;
+using boost::json::value;
+
+class Bridge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+  }
+  PageSession session_{"bridge"};
+};
+
+TEST_F(Bridge, GlobalsExistBeforeThePageAndResistChanges) {
+  EXPECT_EQ(session_.eval("return window.firstScriptSaw;"),
+            parse(R"({"internals":"object","isHalyx":true,"ipc":"object","invoke":"function"})"));
+  // Read-only, non-enumerable, non-configurable: assignments and deletes change nothing.
+  const value after = session_.eval(R"(
+    const internals = window.__HALYX_INTERNALS__;
+    const invoke = internals.invoke;
+    window.__HALYX_INTERNALS__ = 1; window.isHalyx = false; internals.invoke = null;
+    delete window.__HALYX_INTERNALS__; delete internals.invoke;
+    const d = Object.getOwnPropertyDescriptor(window, "__HALYX_INTERNALS__");
+    const m = Object.getOwnPropertyDescriptor(internals, "invoke");
+    return {
+      same: window.__HALYX_INTERNALS__ === internals && internals.invoke === invoke,
+      isHalyx: window.isHalyx,
+      global: [d.writable, d.enumerable, d.configurable],
+      member: [m.writable, m.enumerable, m.configurable],
+      keys: Object.keys(window).includes("__HALYX_INTERNALS__"),
+      metadata: internals.metadata,
+      path: internals.plugins.path,
+    };)");
+  EXPECT_EQ(after, parse(R"({"same":true,"isHalyx":true,"global":[false,false,false],
+      "member":[false,false,false],"keys":false,
+      "metadata":{"currentWindow":{"label":"main"},"currentWebview":{"label":"main"}},
+      "path":{"sep":"/","delimiter":":"}})"));
+}
+
+TEST_F(Bridge, AnIframeGetsNothing) {
+  EXPECT_EQ(session_.eval(R"(
+    const child = document.getElementById("child").contentWindow;
+    return [typeof child.__HALYX_INTERNALS__, typeof child.ipc, typeof child.isHalyx];)"),
+            parse(R"(["undefined","undefined","undefined"])"));
+}
+
+TEST_F(Bridge, InvokeResolvesGrantedAndRejectsRefusedCommands) {
+  EXPECT_EQ(session_.eval(R"(return await __HALYX_INTERNALS__.invoke("plugin:app|version");)"),
+            "0.1.0");
+  EXPECT_EQ(session_.eval_error(R"(await __HALYX_INTERNALS__.invoke("plugin:window|set_title");)"),
+            "Command plugin:window|set_title not allowed by ACL");
+  EXPECT_EQ(session_.eval_error(R"(await __HALYX_INTERNALS__.invoke("plugin:tray|new");)"),
+            "plugin tray not found");
+  EXPECT_EQ(session_.eval_error(R"(await window.print();)"),
+            "Command plugin:webview|print not allowed by ACL");
+}
+
+TEST_F(Bridge, TheSchemeAnswersHandMadeRequestsByItsRules) {
+  const value answers = session_.eval(R"(
+    const url = "ipc://localhost/" + encodeURIComponent("plugin:app|version");
+    const good = {
+      "Content-Type": "application/json", "Halyx-Callback": "1", "Halyx-Error": "2",
+      "Halyx-Invoke-Key": "the key is not known to this page",
+    };
+    const ask = async (method, headers, body) => {
+      const response = await fetch(url, { method, headers, body });
+      return [response.status, response.headers.get("Halyx-Response"), await response.text()];
+    };
+    const without = (name) => { const h = { ...good }; delete h[name]; return h; };
+    return {
+      get: await ask("GET", {}),
+      options: (await fetch(url, { method: "OPTIONS" })).status,
+      missingKey: await ask("POST", without("Halyx-Invoke-Key"), "{}"),
+      missingCallback: await ask("POST", { ...good, "Halyx-Callback": "" }, "{}"),
+      negativeError: await ask("POST", { ...good, "Halyx-Error": "-5" }, "{}"),
+      tooLarge: await ask("POST", { ...good, "Halyx-Callback": "4294967296" }, "{}"),
+      plainText: await ask("POST", { ...good, "Content-Type": "text/plain" }, "x"),
+    };)");
+  EXPECT_EQ(answers, parse(R"({
+    "get": [405, null, "only POST and OPTIONS are allowed"],
+    "options": 200,
+    "missingKey": [500, null, "missing Halyx-Invoke-Key header"],
+    "missingCallback": [500, null, "Halyx callback header value must be a numeric string"],
+    "negativeError": [500, null, "Halyx error header value must be a numeric string"],
+    "tooLarge": [500, null, "Halyx callback header value must be a numeric string"],
+    "plainText": [500, null, "content type text/plain is not implemented"]})"));
+}
+
+TEST_F(Bridge, AWrongInvokeKeyGetsNoAnswerAndOneLineOnStandardError) {
+  const std::string before = session_.app().standard_error();
+  EXPECT_EQ(session_.eval(R"(
+    const url = "ipc://localhost/" + encodeURIComponent("plugin:app|version");
+    const answer = fetch(url, { method: "POST", body: "{}", headers: {
+      "Content-Type": "application/json", "Halyx-Callback": "1", "Halyx-Error": "2",
+      "Halyx-Invoke-Key": "AAAAAAAAAAAAAAAAAAAA" } }).then(() => "answered", () => "failed");
+    const late = new Promise((resolve) => setTimeout(() => resolve("pending"), 1500));
+    return await Promise.race([answer, late]);)"),
+            "pending");
+  const std::string after = session_.app().standard_error().substr(before.size());
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
+  EXPECT_EQ(after.find("AAAAAAAAAAAAAAAAAAAA"), std::string::npos);
+}
+
+TEST_F(Bridge, DragRegionsDecideByTheWalkAndTheMacDoubleClickWaitsForRelease) {
+  const value decisions = session_.eval(R"(
+    const make = (html) => { const host = document.createElement("div");
+      host.innerHTML = html; document.body.appendChild(host); return host; };
+    const press = (element, detail) => {
+      const event = new MouseEvent("mousedown", { bubbles: true, cancelable: true, composed: true,
+                                                 button: 0, detail });
+      element.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    const deep = make('<div data-halyx-drag-region="deep"><span>t</span><button>b</button></div>');
+    const flat = make('<div data-halyx-drag-region=""><span>t</span></div>');
+    const marked = make('<div data-halyx-drag-region="deep"><button data-halyx-drag-region>b</button></div>');
+    const stop = make('<div data-halyx-drag-region="deep"><div data-halyx-drag-region="false"><span>x</span></div></div>');
+    return {
+      deepChild: press(deep.querySelector("span"), 1),
+      deepButton: press(deep.querySelector("button"), 1),
+      flatSelf: press(flat.firstChild, 1),
+      flatChild: press(flat.querySelector("span"), 1),
+      markedButton: press(marked.querySelector("button"), 1),
+      stopped: press(stop.querySelector("span"), 1),
+      doubleClickPress: press(deep.querySelector("span"), 2),
+    };)");
+  EXPECT_EQ(decisions, parse(R"({"deepChild":true,"deepButton":false,"flatSelf":true,
+      "flatChild":false,"markedButton":true,"stopped":false,"doubleClickPress":false})"));
+}
+
+class BlockedScheme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+  }
+  // The page's content security policy allows connections to its own origin only.
+  PageSession session_{"blocked-scheme"};
+};
+
+TEST_F(BlockedScheme, FallsBackToTheMessageChannelOnceAndStaysThere) {
+  const value result = session_.eval(R"(
+    const first = await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    const second = await __HALYX_INTERNALS__.invoke("plugin:app|name");
+    let refused;
+    try { await __HALYX_INTERNALS__.invoke("plugin:app|app_show"); } catch (e) { refused = e; }
+    const fallbackWarnings = window.warnings.filter((w) =>
+      w.startsWith("IPC custom protocol failed, Halyx will now use the postMessage interface instead"));
+    return { first, second, refused, warnings: fallbackWarnings.length };)");
+  EXPECT_EQ(result, parse(R"({"first":"0.1.0","second":"Quarnel",
+      "refused":"Command plugin:app|app_show not allowed by ACL","warnings":1})"));
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,58 @@
+#include "page_session.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+namespace quarnel::testing {
+
+using namespace std::chrono_literals;
+
+PageSession::PageSession(const std::string& pages_folder) {
+  if (!probe_.connected()) {
+    return;
+  }
+  server_ = std::make_unique<HttpServer>(std::string(QUARNEL_E2E_PAGES) + "/" + pages_folder,
+                                         QUARNEL_E2E_PORT);
+  app_ = std::make_unique<ChildProcess>(QUARNEL_E2E_APP, std::vector<std::string>{});
+  started_ = server_->wait_for_driver(1, 30s);
+  if (!started_) {
+    ADD_FAILURE() << "the page driver never asked for work; stderr: " << app_->standard_error();
+  }
+}
+
+PageSession::~PageSession() {
+  if (app_) {
+    app_->signal(SIGTERM);
+    app_->wait(10s);
+  }
+}
+
+std::optional<ScriptResult> PageSession::run(const std::string& body) {
+  if (!started_) {
+    return std::nullopt;
+  }
+  auto result = server_->run_in_page(body, 30s);
+  if (!result) {
+    ADD_FAILURE() << "no answer from the page for: " << body
+                  << "\nstderr: " << app_->standard_error();
+  }
+  return result;
+}
+
+boost::json::value PageSession::eval(const std::string& body) {
+  auto result = run(body);
+  if (!result)
+    return nullptr;
+  EXPECT_TRUE(result->ok) << "the script threw " << result->value << "\nfor: " << body;
+  return boost::json::parse(result->value);
+}
+
+boost::json::value PageSession::eval_error(const std::string& body) {
+  auto result = run(body);
+  if (!result)
+    return nullptr;
+  EXPECT_FALSE(result->ok) << "the script returned " << result->value << "\nfor: " << body;
+  return boost::json::parse(result->value);
+}
+
+}  // namespace quarnel::testing

@@ -1,0 +1,40 @@
+#pragma once
+// One run of the real program against the test server, with the page driver loaded: a test
+// hands scripts to the page and reads what they gave.
+#include <boost/json.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "http_server.h"
+#include "process.h"
+#include "x11_probe.h"
+
+namespace quarnel::testing {
+
+class PageSession {
+ public:
+  // Serves `pages_folder` (a folder under tests/e2e/pages, with driver.js served from the
+  // pages root) and starts the e2e build of the program.
+  explicit PageSession(const std::string& pages_folder);
+  ~PageSession();
+
+  bool started() const { return started_; }
+  HttpServer& server() { return *server_; }
+  ChildProcess& app() { return *app_; }
+  X11Probe& x11() { return probe_; }
+
+  // Runs `body` as an async function in the page; the value it returns, as JSON.
+  boost::json::value eval(const std::string& body);
+  // The same, expecting the script to throw: what it threw, as JSON.
+  boost::json::value eval_error(const std::string& body);
+
+ private:
+  std::optional<ScriptResult> run(const std::string& body);
+  X11Probe probe_;
+  std::unique_ptr<HttpServer> server_;
+  std::unique_ptr<ChildProcess> app_;
+  bool started_ = false;
+};
+
+}  // namespace quarnel::testing
