@@ -197,6 +197,10 @@ TEST_F(DispatcherTest, AnswersEveryRouteWithItsText) {
        kLocalPage, "second"},
       {"plugin%3Awindow%7Cscale_factor", "error",
        R"("invalid args `factor` for command `scale_factor`: command scale_factor missing required key factor")"},
+      {"plugin%3Awindow%7Cscale_factor", "error",
+       R"("invalid args `factor` for command `scale_factor`: command scale_factor missing required key factor")",
+       kLocalPage, "main", ""},
+      {"plugin%3Aapp%7Cname", "ok", R"("Quarnel")", kLocalPage, "main", ""},
       {"plugin%3Awindow%7Cscale_factor", "ok", "2", kLocalPage, "main", R"({"factor":2})"},
       {"plugin%3Awindow%7Cscale_factor", "ok", "3", kLocalPage, "main", R"({"factor":3,"x":1})"},
   };
