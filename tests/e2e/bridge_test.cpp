@@ -2,6 +2,9 @@
 // the scheme's reading rules as a page meets them, and the page behaviours.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "page_session.h"
 
 namespace quarnel::testing {
@@ -136,6 +139,27 @@ TEST_F(Bridge, DragRegionsDecideByTheWalkAndTheMacDoubleClickWaitsForRelease) {
     };)");
   EXPECT_EQ(decisions, parse(R"({"deepChild":true,"deepButton":false,"flatSelf":true,
       "flatChild":false,"markedButton":true,"stopped":false,"doubleClickPress":false})"));
+}
+
+TEST_F(Bridge, BackAndForwardMouseButtonsBecomePageButtonsAndMoveThroughHistory) {
+  EXPECT_EQ(session_.eval(R"(
+    window.sideEvents = [];
+    for (const type of ["mousedown", "mouseup"]) {
+      addEventListener(type, (e) => { if (e.button >= 3) sideEvents.push([type, e.button]); });
+    }
+    history.pushState({}, "", "/second");
+    return location.pathname;)"),
+            "/second");
+  const auto windows = session_.x11().windows_titled("Quarnel");
+  ASSERT_FALSE(windows.empty());
+  const std::string window = std::to_string(windows.front().id);
+  ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 300 300 click 8").c_str()), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(session_.eval("return [location.pathname, sideEvents];"),
+            parse(R"(["/", [["mousedown", 3], ["mouseup", 3]]])"));
+  ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 300 300 click 9").c_str()), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(session_.eval("return location.pathname;"), "/second");
 }
 
 class BlockedScheme : public ::testing::Test {
