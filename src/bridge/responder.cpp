@@ -20,8 +20,11 @@ Responder::Responder(Responder&& other) noexcept
 Responder& Responder::operator=(Responder&& other) noexcept {
   if (this != &other) {
     Sink taken = other.take();
-    std::lock_guard lock(mutex_);
-    sink_ = std::move(taken);
+    Sink replaced;  // an unanswered sink answers as it is destroyed: outside the lock
+    {
+      std::lock_guard lock(mutex_);
+      replaced = std::exchange(sink_, std::move(taken));
+    }
     late_answers_.store(other.late_answers(), std::memory_order_relaxed);
   }
   return *this;

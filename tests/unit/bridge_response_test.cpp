@@ -199,6 +199,20 @@ TEST(Responder, AnswersOverTheSchemeOrWithholds) {
   EXPECT_TRUE(scripts.empty());
 }
 
+TEST(Responder, AReplacedUnansweredSchemeResponderAnswersAsDropped) {
+  std::vector<int> statuses;
+  auto scheme = [&] {
+    return platform::SchemeResponder(
+        {[&](platform::SchemeResponse r) { statuses.push_back(r.status); }, {}});
+  };
+  Responder target = Responder::over_scheme(scheme());
+  target = Responder::over_scheme(scheme());
+  EXPECT_EQ(statuses, std::vector<int>{500});
+  EXPECT_FALSE(target.answered());
+  EXPECT_TRUE(target.resolve(json::value(1)));
+  EXPECT_EQ(statuses, (std::vector<int>{500, 200}));
+}
+
 TEST(Responder, ConcurrentAnswersReachTheCarrierExactlyOnce) {
   constexpr int kThreads = 8;
   for (int round = 0; round < 50; ++round) {
