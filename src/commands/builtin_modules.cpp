@@ -2,6 +2,8 @@
 
 #include "commands/app_module.h"
 #include "commands/channel_module.h"
+#include "commands/webview_module.h"
+#include "commands/window_module.h"
 
 namespace quarnel::commands {
 
@@ -9,6 +11,8 @@ Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
                                                  std::shared_ptr<bridge::ChannelDataQueue> queue) {
   bridge::ModuleRegistry registry;
   std::unique_ptr<bridge::CommandModule> modules[] = {
+      std::make_unique<WindowModule>(runtime),
+      std::make_unique<WebviewModule>(runtime),
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),
       std::make_unique<ChannelModule>(std::move(queue)),
   };
