@@ -2,6 +2,10 @@
 
 #include "commands/app_module.h"
 #include "commands/channel_module.h"
+#include "commands/image_module.h"
+#include "commands/path/system_folders.h"
+#include "commands/path_module.h"
+#include "commands/resources_module.h"
 #include "commands/webview_module.h"
 #include "commands/window_module.h"
 
@@ -11,9 +15,13 @@ Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
                                                  std::shared_ptr<bridge::ChannelDataQueue> queue) {
   bridge::ModuleRegistry registry;
   std::unique_ptr<bridge::CommandModule> modules[] = {
+      std::make_unique<PathModule>(
+          std::make_unique<path::SystemFolders>(runtime.definition().configuration.identifier)),
       std::make_unique<WindowModule>(runtime),
       std::make_unique<WebviewModule>(runtime),
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),
+      std::make_unique<ResourcesModule>(runtime),
+      std::make_unique<ImageModule>(runtime),
       std::make_unique<ChannelModule>(std::move(queue)),
   };
   for (auto& module : modules) {

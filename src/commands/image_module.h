@@ -1,0 +1,35 @@
+#pragma once
+// The "image" module: RGBA images held for the page in the calling web view's table.
+#include <string_view>
+
+#include "bridge/dispatcher.h"
+#include "commands/app_runtime.h"
+
+namespace quarnel::commands {
+
+inline constexpr std::string_view kFromBytesText =
+    "from_bytes is only supported if the `image-ico` or `image-png` Vantor features are enabled";
+inline constexpr std::string_view kFromPathText =
+    "from_path is only supported if the `image-ico` or `image-png` Vantor features are enabled";
+
+// Serves, on the calling thread:
+//   new        "rgba" (integers 0..255), "width", "height" (unsigned 32-bit) -> the new id
+//   rgba       "rid" -> the image's bytes as a JSON array of numbers
+//   size       "rid" -> {"width": w, "height": h}
+//   from_bytes, from_path -> always their fixed failure texts (encoded images are not read)
+class ImageModule final : public bridge::CommandModule {
+ public:
+  explicit ImageModule(AppRuntime& runtime) : runtime_(runtime) {}
+
+  std::string_view name() const override { return "image"; }
+  bool handle(std::string_view command, bridge::Invocation& call) override;
+
+ private:
+  void create(bridge::Invocation& call);
+  void answer_rgba(bridge::Invocation& call);
+  void answer_size(bridge::Invocation& call);
+
+  AppRuntime& runtime_;
+};
+
+}  // namespace quarnel::commands

@@ -1,0 +1,123 @@
+#include "commands/image_resource.h"
+
+#include <optional>
+
+#include <boost/json/value_to.hpp>
+
+namespace quarnel::commands {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::size_t kBytesPerPixel = 4;
+
+std::string size_text(std::uint32_t width, std::uint32_t height) {
+  return std::to_string(width) + " × " + std::to_string(height);
+}
+
+template <class T>
+std::optional<T> try_convert(const json::value& value) {
+  auto converted = json::try_value_to<T>(value);
+  if (!converted) {
+    return std::nullopt;
+  }
+  return std::move(*converted);
+}
+
+// The object form: "rgba", "width" and "height" must all be there and fit their types.
+std::optional<ImageValue::Pixels> pixels_form(const json::object& object) {
+  const auto* rgba = object.if_contains("rgba");
+  const auto* width = object.if_contains("width");
+  const auto* height = object.if_contains("height");
+  if (rgba == nullptr || width == nullptr || height == nullptr) {
+    return std::nullopt;
+  }
+  auto bytes = try_convert<std::vector<std::uint8_t>>(*rgba);
+  auto w = try_convert<std::uint32_t>(*width);
+  auto h = try_convert<std::uint32_t>(*height);
+  if (!bytes || !w || !h) {
+    return std::nullopt;
+  }
+  return ImageValue::Pixels{std::move(*bytes), *w, *h};
+}
+
+}  // namespace
+
+Expected<NativeRgba> checked_pixels(std::shared_ptr<const ImageResource> image) {
+  const std::uint32_t width = image->width();
+  const std::uint32_t height = image->height();
+  if (width > kNativeSideLimit || height > kNativeSideLimit) {
+    return fail("image is too large for a native picture: " + size_text(width, height) + " pixels");
+  }
+  // Both sides are below 2^29 here, so the product cannot overflow.
+  const std::size_t stride = std::size_t{width} * kBytesPerPixel;
+  const std::size_t needed = stride * height;
+  const auto bytes = image->rgba();
+  if (bytes.size() < needed) {
+    return fail("image data is too short: " + std::to_string(bytes.size()) + " bytes for " +
+                size_text(width, height) + " pixels (" + std::to_string(needed) + " needed)");
+  }
+  NativeRgba native;
+  native.pixels = bytes.first(needed);
+  native.width = width;
+  native.height = height;
+  native.stride = stride;
+  native.image = std::move(image);
+  return native;
+}
+
+Expected<ImageValue> parse_image_value(const json::value& value) {
+  if (const auto* text = value.if_string()) {
+    return ImageValue{ImageValue::FilePath{std::string(text->data(), text->size())}};
+  }
+  if (value.is_array()) {
+    if (auto bytes = try_convert<std::vector<std::uint8_t>>(value)) {
+      return ImageValue{ImageValue::EncodedBytes{std::move(*bytes)}};
+    }
+  }
+  if (value.is_number()) {
+    if (auto id = try_convert<ResourceId>(value)) {
+      return ImageValue{*id};
+    }
+  }
+  if (const auto* object = value.if_object()) {
+    if (auto pixels = pixels_form(*object)) {
+      return ImageValue{std::move(*pixels)};
+    }
+  }
+  return fail(bridge::shape_mismatch_text(
+      "value fits none of the accepted image forms",
+      "a file path, image bytes, a resource id or an object with `rgba`, `width` and `height`",
+      value));
+}
+
+Expected<std::shared_ptr<const ImageResource>> to_image(ImageValue value,
+                                                        const ResourceTable& caller_table) {
+  if (std::holds_alternative<ImageValue::FilePath>(value.form)) {
+    return fail(std::string(kFilePathImageText));
+  }
+  if (std::holds_alternative<ImageValue::EncodedBytes>(value.form)) {
+    return fail(std::string(kRawBytesImageText));
+  }
+  if (const auto* id = std::get_if<ResourceId>(&value.form)) {
+    auto image = caller_table.get<ImageResource>(*id);
+    if (!image) {
+      return fail(std::move(image).error());
+    }
+    return std::shared_ptr<const ImageResource>(std::move(*image));
+  }
+  auto& pixels = std::get<ImageValue::Pixels>(value.form);
+  return std::shared_ptr<const ImageResource>(
+      std::make_shared<ImageResource>(std::move(pixels.rgba), pixels.width, pixels.height));
+}
+
+Expected<std::shared_ptr<const ImageResource>> decode_image_value(
+    const json::value& value, const ResourceTable& caller_table) {
+  auto parsed = parse_image_value(value);
+  if (!parsed) {
+    return fail(std::move(parsed).error());
+  }
+  return to_image(std::move(*parsed), caller_table);
+}
+
+}  // namespace quarnel::commands
