@@ -2,6 +2,7 @@
 
 #include "commands/app_module.h"
 #include "commands/channel_module.h"
+#include "commands/event_module.h"
 #include "commands/image_module.h"
 #include "commands/path/system_folders.h"
 #include "commands/path_module.h"
@@ -17,6 +18,7 @@ Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
   std::unique_ptr<bridge::CommandModule> modules[] = {
       std::make_unique<PathModule>(
           std::make_unique<path::SystemFolders>(runtime.definition().configuration.identifier)),
+      std::make_unique<EventModule>(runtime, make_event_bus(runtime)),
       std::make_unique<WindowModule>(runtime),
       std::make_unique<WebviewModule>(runtime),
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),

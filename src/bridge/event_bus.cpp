@@ -1,0 +1,308 @@
+#include "bridge/event_bus.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include <boost/json/serialize.hpp>
+
+namespace quarnel::bridge {
+namespace {
+
+namespace json = boost::json;
+
+template <class Number>
+void append_number(std::string& out, Number number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.append(digits, end);
+}
+
+void append_quoted(std::string& out, std::string_view text) {
+  out.push_back('\'');
+  out.append(text);
+  out.push_back('\'');
+}
+
+// window['<registry>']
+void append_registry(std::string& out) {
+  out.append("window[");
+  append_quoted(out, kListenersObjectName);
+  out.push_back(']');
+}
+
+}  // namespace
+
+std::string listen_script(std::string_view event, const EventTarget& target, EventId id,
+                          CallbackId handler) {
+  std::string script = "(function () { if (";
+  append_registry(script);
+  script.append(" === undefined) { Object.defineProperty(window, ");
+  append_quoted(script, kListenersObjectName);
+  script.append(", { value: Object.create(null) }); } const listeners = ");
+  append_registry(script);
+  script.append("; if (listeners[");
+  append_quoted(script, event);
+  script.append("] === undefined) { Object.defineProperty(listeners, ");
+  append_quoted(script, event);
+  script.append(", { value: Object.create(null) }); } Object.defineProperty(listeners[");
+  append_quoted(script, event);
+  script.append("], ");
+  append_number(script, id);
+  script.append(", { value: { target: ");
+  script.append(to_json_text(target));
+  script.append(", handlerId: ");
+  append_number(script, handler);
+  script.append(" }, configurable: true }); })()");
+  return script;
+}
+
+std::string delivery_script(std::string_view event, std::string_view payload_json,
+                            std::span<const EventId> ids) {
+  std::string script = "(function () { const fn = window[";
+  append_quoted(script, kListenersFunctionName);
+  script.append("]; fn && fn({event: ");
+  append_quoted(script, event);
+  script.append(", payload: ");
+  script.append(payload_json);
+  script.append("}, [");
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i != 0) {
+      script.push_back(',');
+    }
+    append_number(script, ids[i]);
+  }
+  script.append("]) })()");
+  return script;
+}
+
+Expected<std::string> encode_payload(const json::value& payload) {
+  // Walks the value without recursion: payloads may nest deeply.
+  std::vector<const json::value*> pending{&payload};
+  while (!pending.empty()) {
+    const json::value* value = pending.back();
+    pending.pop_back();
+    if (const double* number = value->if_double(); number != nullptr && !std::isfinite(*number)) {
+      return fail("cannot encode the event payload as JSON: " +
+                  std::string(std::isnan(*number) ? "NaN" : "an infinite number") +
+                  " has no JSON form");
+    }
+    if (const json::array* array = value->if_array()) {
+      for (const json::value& item : *array) {
+        pending.push_back(&item);
+      }
+    } else if (const json::object* object = value->if_object()) {
+      for (const auto& member : *object) {
+        pending.push_back(&member.value());
+      }
+    }
+  }
+  return json::serialize(payload);
+}
+
+// Which listeners one emit reaches.
+class EventBus::Audience {
+ public:
+  enum class Scope { Everybody, Target, Window, Webview };
+
+  static Audience everybody() { return Audience(Scope::Everybody, {}); }
+  static Audience of_target(const EventTarget& target) {
+    if (target.kind == EventTargetKind::Any) {
+      return everybody();
+    }
+    return Audience(Scope::Target, target);
+  }
+  static Audience of_window(std::string_view label) {
+    return Audience(Scope::Window, EventTarget::window(std::string(label)));
+  }
+  static Audience of_webview(std::string_view label) {
+    return Audience(Scope::Webview, EventTarget::webview(std::string(label)));
+  }
+
+  bool reaches(const EventTarget& listener) const {
+    using K = EventTargetKind;
+    if (listener.kind == K::Any || scope_ == Scope::Everybody) {
+      return true;
+    }
+    const K kind = listener.kind;
+    const bool same_label = kind_has_label(kind) && listener.label == to_.label;
+    switch (scope_) {
+      case Scope::Everybody:
+        return true;
+      case Scope::Window:
+        return same_label && (kind == K::Window || kind == K::WebviewWindow);
+      case Scope::Webview:
+        return same_label && (kind == K::Webview || kind == K::WebviewWindow);
+      case Scope::Target:
+        break;
+    }
+    switch (to_.kind) {
+      case K::Any:
+        return true;
+      case K::App:
+        return kind == K::App;
+      case K::AnyLabel:
+        return same_label;  // every labelled kind
+      case K::Window:
+      case K::Webview:
+      case K::WebviewWindow:
+        return same_label && (kind == K::AnyLabel || kind == to_.kind);
+    }
+    return false;
+  }
+
+ private:
+  Audience(Scope scope, EventTarget to) : scope_(scope), to_(std::move(to)) {}
+  Scope scope_;
+  EventTarget to_;
+};
+
+EventBus::EventBus(ScriptRunner run_script, WebviewLister live_webviews)
+    : run_script_(std::move(run_script)), live_webviews_(std::move(live_webviews)) {}
+
+Expected<EventId> EventBus::listen(std::string_view webview_label, const EventName& event,
+                                   const EventTarget& target, CallbackId handler) {
+  const EventId id = next_id();
+  std::lock_guard lock(mutex_);
+  if (auto ran = run_script_(webview_label, listen_script(event.text(), target, id, handler));
+      !ran) {
+    return fail(std::move(ran).error());
+  }
+  auto webview = page_listeners_.find(webview_label);
+  if (webview == page_listeners_.end()) {
+    webview = page_listeners_.emplace(std::string(webview_label), EventSets()).first;
+  }
+  webview->second[event.text()].insert(PageListener{target, id});
+  return id;
+}
+
+void EventBus::unlisten(std::string_view event, EventId id) {
+  std::lock_guard lock(mutex_);
+  for (auto webview = page_listeners_.begin(); webview != page_listeners_.end();) {
+    EventSets& sets = webview->second;
+    if (auto set = sets.find(event); set != sets.end()) {
+      set->second.erase(PageListener{EventTarget::any(), id});
+      if (set->second.empty()) {
+        sets.erase(set);
+      }
+    }
+    webview = sets.empty() ? page_listeners_.erase(webview) : std::next(webview);
+  }
+}
+
+Expected<void> EventBus::emit(std::string_view event, const json::value& payload) {
+  return deliver(Audience::everybody(), event, payload);
+}
+
+Expected<void> EventBus::emit_to(const EventTarget& target, std::string_view event,
+                                 const json::value& payload) {
+  return deliver(Audience::of_target(target), event, payload);
+}
+
+Expected<void> EventBus::emit_to_window(std::string_view window_label, std::string_view event,
+                                        const json::value& payload) {
+  return deliver(Audience::of_window(window_label), event, payload);
+}
+
+Expected<void> EventBus::emit_to_webview(std::string_view webview_label, std::string_view event,
+                                         const json::value& payload) {
+  return deliver(Audience::of_webview(webview_label), event, payload);
+}
+
+Expected<void> EventBus::deliver(const Audience& audience, std::string_view event,
+                                 const json::value& payload) {
+  if (auto valid = check_event_name(event); !valid) {
+    return valid;
+  }
+  auto payload_json = encode_payload(payload);
+  if (!payload_json) {
+    return fail(std::move(payload_json).error());
+  }
+  std::optional<std::vector<std::string>> live;
+  if (live_webviews_) {
+    live = live_webviews_();
+  }
+
+  std::vector<std::pair<EventId, std::shared_ptr<const NativeListener>>> natives;
+  {
+    std::lock_guard lock(mutex_);
+    auto deliver_in = [&](const std::string& webview_label,
+                          const EventSets& sets) -> Expected<void> {
+      const auto set = sets.find(event);
+      if (set == sets.end()) {
+        return {};
+      }
+      std::vector<EventId> ids;
+      for (const PageListener& listener : set->second) {
+        if (audience.reaches(listener.target)) {
+          ids.push_back(listener.id);
+        }
+      }
+      return run_script_(webview_label, delivery_script(event, *payload_json, ids));
+    };
+    if (live) {
+      for (const std::string& label : *live) {
+        const auto sets = page_listeners_.find(label);
+        if (sets == page_listeners_.end()) {
+          continue;
+        }
+        if (auto delivered = deliver_in(label, sets->second); !delivered) {
+          return delivered;
+        }
+      }
+    } else {
+      for (const auto& [label, sets] : page_listeners_) {
+        if (auto delivered = deliver_in(label, sets); !delivered) {
+          return delivered;
+        }
+      }
+    }
+    for (const auto& [id, entry] : native_listeners_) {
+      if (entry.event == event && audience.reaches(entry.target)) {
+        natives.emplace_back(id, entry.listener);
+      }
+    }
+  }
+  for (const auto& [id, listener] : natives) {
+    (*listener)(NativeEvent{event, *payload_json, id});
+  }
+  return {};
+}
+
+Expected<EventId> EventBus::listen_native(std::string_view event, NativeListener listener,
+                                          const EventTarget& target) {
+  if (auto valid = check_event_name(event); !valid) {
+    return fail(std::move(valid).error());
+  }
+  const EventId id = next_id();
+  std::lock_guard lock(mutex_);
+  native_listeners_.emplace(
+      id, NativeEntry{std::string(event), target,
+                      std::make_shared<const NativeListener>(std::move(listener))});
+  return id;
+}
+
+void EventBus::unlisten_native(EventId id) {
+  std::lock_guard lock(mutex_);
+  native_listeners_.erase(id);
+}
+
+bool EventBus::has_window_listener(std::string_view window_label, std::string_view event) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [webview_label, sets] : page_listeners_) {
+    const auto set = sets.find(event);
+    if (set == sets.end()) {
+      continue;
+    }
+    for (const PageListener& listener : set->second) {
+      const EventTargetKind kind = listener.target.kind;
+      if ((kind == EventTargetKind::Window || kind == EventTargetKind::WebviewWindow) &&
+          listener.target.label == window_label) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace quarnel::bridge

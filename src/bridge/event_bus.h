@@ -1,0 +1,193 @@
+#pragma once
+// The application's event bus: page listeners registered by the event commands, listeners
+// registered by native code, and delivery of events to both.
+//
+// Page listeners live in two registries kept in step: the page's own (a global object in the
+// document, built by the registration script) and the native one here (web-view label -> event
+// name -> set of (target, id)). Delivering an event runs one script per web view, naming the ids
+// of that web view's listeners that the emit reaches; the page's dispatch function calls them.
+//
+// Who hears an emit, by the listener's target (a listener targeted at Any hears every emit):
+//   emit to everybody (or to Any)    every listener
+//   emit to AnyLabel L               AnyLabel L, Window L, Webview L, WebviewWindow L
+//   emit to App                      App
+//   emit to Window L                 AnyLabel L, Window L
+//   emit to Webview L                AnyLabel L, Webview L
+//   emit to WebviewWindow L          AnyLabel L, WebviewWindow L
+//   emit to one window W             Window W, WebviewWindow W
+//   emit to one web view V           Webview V, WebviewWindow V
+//
+// Threads: every member may be called from any thread. One lock guards the registry; it is held
+// while the ids are collected and the scripts requested (and, for listen, while the
+// registration script is requested and the entry added), so that the scripts reach each web
+// view in registry order. The script runner is called under that lock and must not call back
+// into the bus; native listeners are called after it has been released and may.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "bridge/bridge_request.h"
+#include "bridge/event_name.h"
+#include "bridge/event_target.h"
+#include "platform/expected.h"
+
+namespace quarnel::bridge {
+
+// Names one listener; unique across web views and native code for the whole run.
+using EventId = std::uint32_t;
+
+// The events the shell emits to pages.
+namespace builtin_events {
+inline constexpr std::string_view kResize = "halyx://resize";
+inline constexpr std::string_view kMove = "halyx://move";
+inline constexpr std::string_view kCloseRequested = "halyx://close-requested";
+inline constexpr std::string_view kDestroyed = "halyx://destroyed";
+inline constexpr std::string_view kFocus = "halyx://focus";
+inline constexpr std::string_view kBlur = "halyx://blur";
+inline constexpr std::string_view kScaleChange = "halyx://scale-change";
+inline constexpr std::string_view kThemeChanged = "halyx://theme-changed";
+inline constexpr std::string_view kDragEnter = "halyx://drag-enter";
+inline constexpr std::string_view kDragOver = "halyx://drag-over";
+inline constexpr std::string_view kDragDrop = "halyx://drag-drop";
+inline constexpr std::string_view kDragLeave = "halyx://drag-leave";
+inline constexpr std::string_view kWindowCreated = "halyx://window-created";
+inline constexpr std::string_view kWebviewCreated = "halyx://webview-created";
+}  // namespace builtin_events
+
+// The page globals the scripts below address.
+inline constexpr std::string_view kListenersObjectName =
+    "__internal_unstable_listeners_object_id__";
+inline constexpr std::string_view kListenersFunctionName =
+    "__internal_unstable_listeners_function_id__";
+
+// The registration script: creates the page registry and the event's object when missing
+// (both without prototype, read-only, non-enumerable, non-configurable) and stores
+// {target, handlerId} under `id` (read-only, non-enumerable, configurable). `event` must obey
+// the event-name rule.
+std::string listen_script(std::string_view event, const EventTarget& target, EventId id,
+                          CallbackId handler);
+
+// "(function () { const fn = window['__internal_unstable_listeners_function_id__']; fn &&
+// fn({event: '<event>', payload: <payload_json>}, <ids as a JSON array>) })()". `event` must
+// obey the event-name rule and `payload_json` be JSON text.
+std::string delivery_script(std::string_view event, std::string_view payload_json,
+                            std::span<const EventId> ids);
+
+// The payload as JSON text. Fails for numbers that JSON cannot represent (NaN, infinities).
+Expected<std::string> encode_payload(const boost::json::value& payload);
+
+// What a native listener is called with.
+struct NativeEvent {
+  std::string_view name;
+  std::string_view payload_json;  // "null" when the emitter gave no payload
+  EventId id;                     // the listener's own id
+};
+using NativeListener = std::function<void(const NativeEvent&)>;
+
+class EventBus {
+ public:
+  // Runs a script in one web view's main frame; fails when it cannot be run (web view gone,
+  // event loop ended). Scripts must reach each web view in the order requested.
+  using ScriptRunner =
+      std::function<Expected<void>(std::string_view webview_label, std::string script)>;
+  // The labels of the web views that exist now, in the order delivery visits them.
+  using WebviewLister = std::function<std::vector<std::string>()>;
+
+  // Without a lister, delivery visits every web view label of the registry, in label order.
+  explicit EventBus(ScriptRunner run_script, WebviewLister live_webviews = {});
+  EventBus(const EventBus&) = delete;
+  EventBus& operator=(const EventBus&) = delete;
+
+  // ---- Page listeners (the event commands) ----
+
+  // Takes the next id, runs the registration script in `webview_label` and, once the script was
+  // requested, registers (target, id) for that web view. A script that cannot be run fails the
+  // call with the runner's error and registers nothing (the id stays used).
+  Expected<EventId> listen(std::string_view webview_label, const EventName& event,
+                           const EventTarget& target, CallbackId handler);
+  // Removes the page listener `id` of `event` in every web view; unknown ids are ignored.
+  void unlisten(std::string_view event, EventId id);
+
+  // ---- Emitting ----
+  // Each fails with "only alphanumeric, '-', '/', ':', '_' permitted for event names: <name>"
+  // for a name that breaks the rule, with encode_payload's error, or with the runner's error of
+  // the first web view whose delivery script could not be run; delivery stops there, and native
+  // listeners are then not called. A null payload is delivered as null.
+
+  // To every listener of the name ("emit", and emit_to Any).
+  Expected<void> emit(std::string_view event, const boost::json::value& payload = nullptr);
+  // To the listeners that `target` reaches ("emit_to").
+  Expected<void> emit_to(const EventTarget& target, std::string_view event,
+                         const boost::json::value& payload = nullptr);
+  // To one window's listeners: Window or WebviewWindow with its label (the shell's window
+  // events: resize, move, close-requested, destroyed, focus, blur, scale-change,
+  // theme-changed, drag events over a window that is not a web-view window).
+  Expected<void> emit_to_window(std::string_view window_label, std::string_view event,
+                                const boost::json::value& payload = nullptr);
+  // To one web view's listeners: Webview or WebviewWindow with its label (drag events over a
+  // web view that is not its window's whole content).
+  Expected<void> emit_to_webview(std::string_view webview_label, std::string_view event,
+                                 const boost::json::value& payload = nullptr);
+
+  // ---- Native listeners ----
+
+  // Registers `listener` for `event` with `target` as its filter, under an id from the same
+  // counter as page listeners. It is called on the emitting thread, after the page deliveries
+  // of an emit that reaches it. Fails with the event-name error for a bad name.
+  Expected<EventId> listen_native(std::string_view event, NativeListener listener,
+                                  const EventTarget& target = EventTarget::any());
+  void unlisten_native(EventId id);
+
+  // ---- Questions ----
+
+  // Whether any web view has a page listener for `event` targeted at Window or WebviewWindow
+  // with `window_label` (Any and AnyLabel listeners do not count).
+  bool has_window_listener(std::string_view window_label, std::string_view event) const;
+  // has_window_listener(window_label, "halyx://close-requested"): when true, the shell keeps
+  // the window open on a close request.
+  bool has_close_requested_listener(std::string_view window_label) const {
+    return has_window_listener(window_label, builtin_events::kCloseRequested);
+  }
+
+ private:
+  struct PageListener {
+    EventTarget target;
+    EventId id;
+    friend auto operator<=>(const PageListener& a, const PageListener& b) { return a.id <=> b.id; }
+    friend bool operator==(const PageListener& a, const PageListener& b) { return a.id == b.id; }
+  };
+  using ListenerSet = std::set<PageListener>;
+  using EventSets = std::map<std::string, ListenerSet, std::less<>>;
+
+  struct NativeEntry {
+    std::string event;
+    EventTarget target;
+    std::shared_ptr<const NativeListener> listener;
+  };
+
+  class Audience;
+  Expected<void> deliver(const Audience& audience, std::string_view event,
+                         const boost::json::value& payload);
+
+  EventId next_id() { return next_id_.fetch_add(1, std::memory_order_relaxed); }
+
+  const ScriptRunner run_script_;
+  const WebviewLister live_webviews_;
+  std::atomic<EventId> next_id_{0};
+
+  mutable std::mutex mutex_;
+  std::map<std::string, EventSets, std::less<>> page_listeners_;  // by web-view label
+  std::map<EventId, NativeEntry> native_listeners_;
+};
+
+}  // namespace quarnel::bridge

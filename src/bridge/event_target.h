@@ -1,0 +1,65 @@
+#pragma once
+// The addressee of an event, and the filter a page listener declares.
+//
+// JSON form: {"kind":"Any"}, {"kind":"App"}, or {"kind":"<kind>","label":"<label>"} for
+// AnyLabel, Window, Webview and WebviewWindow. Reading ignores members other than "kind" and
+// "label" (and "label" for the two kinds without one).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "bridge/command_args.h"
+#include "platform/expected.h"
+
+namespace quarnel::bridge {
+
+enum class EventTargetKind { Any, AnyLabel, App, Window, Webview, WebviewWindow };
+
+inline constexpr std::array<EventTargetKind, 6> kEventTargetKinds = {
+    EventTargetKind::Any,    EventTargetKind::AnyLabel, EventTargetKind::App,
+    EventTargetKind::Window, EventTargetKind::Webview,  EventTargetKind::WebviewWindow};
+
+// "Any", "AnyLabel", "App", "Window", "Webview", "WebviewWindow".
+std::string_view kind_name(EventTargetKind kind);
+// Every kind but Any and App carries a label.
+bool kind_has_label(EventTargetKind kind);
+
+struct EventTarget {
+  EventTargetKind kind = EventTargetKind::Any;
+  std::string label;  // empty for Any and App
+
+  static EventTarget any() { return {EventTargetKind::Any, {}}; }
+  static EventTarget app() { return {EventTargetKind::App, {}}; }
+  static EventTarget any_label(std::string label) {
+    return {EventTargetKind::AnyLabel, std::move(label)};
+  }
+  static EventTarget window(std::string label) {
+    return {EventTargetKind::Window, std::move(label)};
+  }
+  static EventTarget webview(std::string label) {
+    return {EventTargetKind::Webview, std::move(label)};
+  }
+  static EventTarget webview_window(std::string label) {
+    return {EventTargetKind::WebviewWindow, std::move(label)};
+  }
+
+  friend bool operator==(const EventTarget&, const EventTarget&) = default;
+};
+
+boost::json::value to_json(const EventTarget& target);
+std::string to_json_text(const EventTarget& target);
+
+// Reads the JSON form. Failures say what was expected and what was found, e.g.
+//   "unknown event target kind: expected one of \"Any\", ..., found the string \"Tray\""
+//   "missing field `label`: the event target kind \"Window\" needs a string \"label\", found
+//    an object without one"
+Expected<EventTarget> parse_event_target(const boost::json::value& value);
+
+// As a command argument: arg<EventTarget>(call, "target").
+inline Expected<EventTarget> decode_arg(const boost::json::value& value, ArgTag<EventTarget>) {
+  return parse_event_target(value);
+}
+
+}  // namespace quarnel::bridge

@@ -1,0 +1,127 @@
+#include "commands/event_module.h"
+
+#include <functional>
+
+namespace quarnel::commands {
+namespace {
+
+namespace json = boost::json;
+using bridge::EventBus;
+using bridge::EventName;
+using bridge::EventTarget;
+using bridge::Invocation;
+
+template <class T>
+void answer(Invocation& call, Expected<T> result) {
+  if (!result) {
+    call.responder.reject(result.error());
+  } else if constexpr (std::is_void_v<T>) {
+    call.responder.resolve(nullptr);
+  } else {
+    call.responder.resolve(json::value(*result));
+  }
+}
+
+Expected<bridge::EventId> listen(EventBus& bus, const Invocation& call) {
+  auto event = bridge::arg<EventName>(call, "event");
+  if (!event) {
+    return fail(std::move(event).error());
+  }
+  auto target = bridge::arg<EventTarget>(call, "target");
+  if (!target) {
+    return fail(std::move(target).error());
+  }
+  auto handler = bridge::arg<bridge::CallbackId>(call, "handler");
+  if (!handler) {
+    return fail(std::move(handler).error());
+  }
+  return bus.listen(call.webview_label, *event, *target, *handler);
+}
+
+Expected<void> unlisten(EventBus& bus, const Invocation& call) {
+  auto event = bridge::arg<EventName>(call, "event");
+  if (!event) {
+    return fail(std::move(event).error());
+  }
+  auto id = bridge::arg<bridge::EventId>(call, "eventId");
+  if (!id) {
+    return fail(std::move(id).error());
+  }
+  bus.unlisten(event->text(), *id);
+  return {};
+}
+
+Expected<void> emit(EventBus& bus, const Invocation& call) {
+  auto event = bridge::arg<EventName>(call, "event");
+  if (!event) {
+    return fail(std::move(event).error());
+  }
+  auto payload = bridge::optional_arg<json::value>(call, "payload");
+  if (!payload) {
+    return fail(std::move(payload).error());
+  }
+  return bus.emit(event->text(), payload->value_or(nullptr));
+}
+
+Expected<void> emit_to(EventBus& bus, const Invocation& call) {
+  auto target = bridge::arg<EventTarget>(call, "target");
+  if (!target) {
+    return fail(std::move(target).error());
+  }
+  auto event = bridge::arg<EventName>(call, "event");
+  if (!event) {
+    return fail(std::move(event).error());
+  }
+  auto payload = bridge::optional_arg<json::value>(call, "payload");
+  if (!payload) {
+    return fail(std::move(payload).error());
+  }
+  return bus.emit_to(*target, event->text(), payload->value_or(nullptr));
+}
+
+using Command = std::function<void(EventBus&, Invocation&)>;
+
+template <class T>
+Command command(Expected<T> (*body)(EventBus&, const Invocation&)) {
+  return [body](EventBus& bus, Invocation& call) { answer(call, body(bus, call)); };
+}
+
+}  // namespace
+
+std::shared_ptr<bridge::EventBus> make_event_bus(AppRuntime& runtime) {
+  auto run_script = [&runtime](std::string_view webview_label, std::string script) {
+    return runtime.evaluate_script(webview_label, std::move(script));
+  };
+  auto live_webviews = [&runtime] {
+    std::vector<std::string> labels;
+    for (WebviewEntry& entry : runtime.webviews()) {
+      labels.push_back(std::move(entry.label));
+    }
+    return labels;
+  };
+  return std::make_shared<bridge::EventBus>(std::move(run_script), std::move(live_webviews));
+}
+
+EventModule::EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus)
+    : runtime_(runtime), bus_(std::move(bus)) {}
+
+bool EventModule::handle(std::string_view command_name, Invocation& call) {
+  Command run;
+  if (command_name == "listen") {
+    run = command(&listen);
+  } else if (command_name == "unlisten") {
+    run = command(&unlisten);
+  } else if (command_name == "emit") {
+    run = command(&emit);
+  } else if (command_name == "emit_to") {
+    run = command(&emit_to);
+  } else {
+    return false;
+  }
+  // The task owns the call; the pool wants a copyable task, so the call is shared.
+  auto owned = std::make_shared<Invocation>(std::move(call));
+  runtime_.tasks().spawn([bus = bus_, owned, run = std::move(run)] { run(*bus, *owned); });
+  return true;
+}
+
+}  // namespace quarnel::commands

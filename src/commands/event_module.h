@@ -1,0 +1,35 @@
+#pragma once
+// The "event" module: pages listen to, stop listening to, and emit events.
+#include <memory>
+#include <string_view>
+
+#include "bridge/dispatcher.h"
+#include "bridge/event_bus.h"
+#include "commands/app_runtime.h"
+
+namespace quarnel::commands {
+
+// An event bus that runs its scripts through runtime.evaluate_script and delivers to the web
+// views runtime.webviews() lists. `runtime` must outlive the bus.
+std::shared_ptr<bridge::EventBus> make_event_bus(AppRuntime& runtime);
+
+// Serves, each as a task on the runtime's pool:
+//   listen    event: event name, target: EventTarget, handler: CallbackId -> the new EventId
+//             (registered for the calling web view)
+//   unlisten  event: event name, eventId: EventId -> null
+//   emit      event: event name, payload: any JSON (optional) -> null
+//   emit_to   target: EventTarget, event: event name, payload: any JSON (optional) -> null
+// Argument errors and delivery failures are answered as errors.
+class EventModule final : public bridge::CommandModule {
+ public:
+  EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus);
+
+  std::string_view name() const override { return "event"; }
+  bool handle(std::string_view command, bridge::Invocation& call) override;
+
+ private:
+  AppRuntime& runtime_;
+  std::shared_ptr<bridge::EventBus> bus_;
+};
+
+}  // namespace quarnel::commands
