@@ -20,8 +20,11 @@
 // Threads: every member may be called from any thread. One lock guards the registry; it is held
 // while the ids are collected and the scripts requested (and, for listen, while the
 // registration script is requested and the entry added), so that the scripts reach each web
-// view in registry order. The script runner is called under that lock and must not call back
-// into the bus; native listeners are called after it has been released and may.
+// view in registry order. The script runner is called under that lock: it must not call back
+// into the bus, and from a worker thread it must hand the script over without waiting for the
+// main thread (the main thread may itself be waiting for the lock to emit). The web-view lister
+// is called before the lock is taken. Native listeners are called after the lock has been
+// released, on the emitting thread, and may use the bus.
 #include <atomic>
 #include <cstdint>
 #include <functional>
