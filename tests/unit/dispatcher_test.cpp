@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -324,23 +326,37 @@ TEST_F(DispatcherTest, ServesTheMessageCarrier) {
 
 // ---- App module -----------------------------------------------------------------------------
 
+// Markers are put together at run time, so that the only whole marker text in the executable is
+// the one the app module stores.
+constexpr const char* kMarkerPrefix = "__HALYX_BUNDLE_TYPE_VAR_";
+
 TEST(AppModule, ReadsTheBundleTypeMarker) {
   struct Case {
     std::string marker;
     std::optional<std::string_view> type;
   };
+  const std::string prefix = kMarkerPrefix;
   const Case cases[] = {
-      {"__HALYX_BUNDLE_TYPE_VAR_UNK", std::nullopt}, {"__HALYX_BUNDLE_TYPE_VAR_DEB", "deb"},
-      {"__HALYX_BUNDLE_TYPE_VAR_RPM", "rpm"},        {"__HALYX_BUNDLE_TYPE_VAR_APP", "appimage"},
-      {"__HALYX_BUNDLE_TYPE_VAR_MSI", "msi"},        {"__HALYX_BUNDLE_TYPE_VAR_NSS", "nsis"},
-      {"__HALYX_BUNDLE_TYPE_VAR_deb", std::nullopt}, {"__HALYX_BUNDLE_TYPE_VAR_DEBX", std::nullopt},
-      {"__HALYX_BUNDLE_TYPE_VAR_DE", std::nullopt},  {"__HALYX_BUNDLE_TYPE_XYZ_DEB", std::nullopt},
+      {prefix + "UNK", std::nullopt}, {prefix + "DEB", "deb"},
+      {prefix + "RPM", "rpm"},        {prefix + "APP", "appimage"},
+      {prefix + "MSI", "msi"},        {prefix + "NSS", "nsis"},
+      {prefix + "deb", std::nullopt}, {prefix + "DEBX", std::nullopt},
+      {prefix + "DE", std::nullopt},  {"__HALYX_BUNDLE_TYPE_XYZ_DEB", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marker);
     EXPECT_EQ(commands::bundle_type_from_marker(c.marker), c.type);
   }
-  EXPECT_EQ(commands::stored_bundle_marker(), "__HALYX_BUNDLE_TYPE_VAR_UNK");
+  EXPECT_EQ(commands::stored_bundle_marker(), prefix + "UNK");
+}
+
+TEST(AppModule, TheMarkerStaysInTheExecutableForPackagingTools) {
+  std::ifstream file("/proc/self/exe", std::ios::binary);
+  ASSERT_TRUE(file);
+  const std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string marker = std::string(kMarkerPrefix) + "UNK";
+  const std::size_t at = image.find(marker + '\0');
+  ASSERT_NE(at, std::string::npos);
 }
 
 TEST(AppModule, TakesItsFactsFromTheDefinition) {
