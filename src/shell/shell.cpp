@@ -387,7 +387,8 @@ void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
     return;
   }
   if (scheme == kInvokeScheme) {
-    if (find_window(window.webview_label()) == nullptr) {
+    // Only a POST needs the web view; a preflight or a wrong method is answered regardless.
+    if (request.method == "POST" && find_window(window.webview_label()) == nullptr) {
       responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));
       return;
     }
@@ -397,9 +398,13 @@ void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
 }
 
 void Shell::handle_web_process_terminated(AppWindow& window) {
-  if (auto* native = window.native()) {
-    native->webview().reload();
-  }
+  // Reloaded on the next turn of the loop, once the engine has finished with the dead process,
+  // and only if that window and web view still exist then.
+  system_.post([this, label = window.webview_label()] {
+    if (platform::NativeWebView* webview = native_webview(label)) {
+      webview->reload();
+    }
+  });
 }
 
 void Shell::terminate() {

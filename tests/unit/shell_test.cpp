@@ -89,6 +89,8 @@ TEST_F(ShellTest, ACrashedPageProcessReloadsTheSamePage) {
   start();
   auto& webview = system_.window("main")->headless_webview();
   webview.handler().on_web_process_terminated();
+  EXPECT_EQ(webview.reloads(), 0);
+  system_.drain();
   EXPECT_EQ(webview.reloads(), 1);
 }
 

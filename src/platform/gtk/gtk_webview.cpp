@@ -117,7 +117,14 @@ std::string GtkNativeWebView::url() const {
 }
 
 void GtkNativeWebView::reload() {
-  webkit_web_view_reload(view_.get());
+  // After the content process died, loading the current address again is what brings the page
+  // back; a plain reload may find nothing to reload.
+  const std::string current = url();
+  if (current.empty()) {
+    webkit_web_view_reload(view_.get());
+  } else {
+    webkit_web_view_load_uri(view_.get(), current.c_str());
+  }
 }
 
 PhysicalPosition GtkNativeWebView::position() const {
@@ -166,16 +173,14 @@ gboolean GtkNativeWebView::on_web_process_terminated(WebKitWebView*,
 
 gboolean GtkNativeWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                             WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    webkit_policy_decision_ignore(decision);  // no new windows
-    return TRUE;
-  }
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     // A response the view cannot show is loaded as a page all the same, never saved.
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  return FALSE;  // every navigation is allowed
+  // Every navigation is allowed. A request for a new window goes on to "create", which
+  // declines it (ignoring it here would leave the page waiting for an answer).
+  return FALSE;
 }
 
 GtkWidget* GtkNativeWebView::on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {

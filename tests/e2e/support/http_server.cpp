@@ -94,13 +94,27 @@ bool HttpServer::wait_for_driver(int count, std::chrono::milliseconds timeout) {
   return reported_.wait_for(lock, timeout, [&] { return driver_polls_ >= count; });
 }
 
-std::string HttpServer::next_script() {
+std::string HttpServer::next_script(int client) {
   std::unique_lock lock(mutex_);
   ++driver_polls_;
   reported_.notify_all();
-  if (!reported_.wait_for(lock, std::chrono::seconds(20),
-                          [&] { return !scripts_.empty() || stopping_; }) ||
-      scripts_.empty()) {
+  // Waits in short slices so that a page that went away (its process died, it navigated) does
+  // not take a script with it.
+  const auto page_gone = [client] {
+    char probe;
+    return ::recv(client, &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  };
+  for (int slice = 0; slice < 40; ++slice) {
+    const bool ready = reported_.wait_for(lock, std::chrono::milliseconds(500),
+                                          [&] { return !scripts_.empty() || stopping_; });
+    if (page_gone()) {
+      return {};  // the page closed the connection: leave the script for the next page
+    }
+    if (ready) {
+      break;
+    }
+  }
+  if (scripts_.empty()) {
     return {};
   }
   PendingScript script = std::move(scripts_.front());
@@ -182,7 +196,7 @@ void HttpServer::handle(int client) {
   if (request.method == "POST" && request.path == "/report") {
     body = "ok";
   } else if (request.path == "/driver/next") {
-    body = next_script();
+    body = next_script(client);
     type = "text/plain";
     extra_headers = "Cache-Control: no-store\r\n";
   } else if (request.method == "POST" && request.path.rfind("/driver/result/", 0) == 0) {

@@ -46,13 +46,17 @@ class HttpServer {
   // posts back the awaited result. nullopt when no driver answered in time.
   std::optional<ScriptResult> run_in_page(const std::string& body,
                                           std::chrono::milliseconds timeout);
+  int driver_polls() const {
+    std::lock_guard lock(mutex_);
+    return driver_polls_;
+  }
   // Waits until a page driver has asked for work at least `count` times in all.
   bool wait_for_driver(int count, std::chrono::milliseconds timeout);
 
  private:
   void serve();
   void handle(int client);
-  std::string next_script();  // long poll: blocks up to 20 s
+  std::string next_script(int client);  // long poll: blocks up to 20 s
 
   struct PendingScript {
     int id;

@@ -1,0 +1,82 @@
+// What the web view does with the page's requests that never reach the bridge: new windows,
+// downloads, and a crashed web-content process.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::parse;
+
+class PageRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+  }
+
+  int requests_for(const std::string& path) {
+    int count = 0;
+    for (const auto& request : session_.server().requests()) {
+      count += request.path == path ? 1 : 0;
+    }
+    return count;
+  }
+
+  PageSession session_{"requests"};
+};
+
+TEST_F(PageRequests, NewWindowsAreDeclinedAndThePageStays) {
+  EXPECT_EQ(session_.eval(R"(
+    const opened = window.open("/other.html");
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    return [opened === null, location.pathname];)"),
+            parse(R"([true, "/"])"));
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+  EXPECT_EQ(requests_for("/other.html"), 0);
+}
+
+TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
+  EXPECT_EQ(session_.eval(R"(
+    document.getElementById("download").click();
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    return location.pathname;)"),
+            "/");
+  // Whatever the engine fetched, nothing was saved where downloads go.
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home) / "Downloads" / "file.txt"));
+}
+
+TEST_F(PageRequests, ACrashedContentProcessReloadsTheSamePage) {
+  EXPECT_EQ(session_.eval("window.marker = 1; return location.pathname;"), "/");
+  // The web-content process is a child of the application.
+  const std::string find = "pgrep -P " + std::to_string(session_.app().pid()) + " -f WebProcess";
+  FILE* pipe = ::popen(find.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  int content_pid = 0;
+  ASSERT_EQ(std::fscanf(pipe, "%d", &content_pid), 1);
+  ::pclose(pipe);
+  const int polls = session_.server().driver_polls();
+  ASSERT_EQ(::kill(content_pid, SIGKILL), 0);
+  // The reloaded document's driver asks for work again.
+  ASSERT_TRUE(session_.server().wait_for_driver(polls + 1, 30s)) << "the page was not reloaded";
+
+  // A new document of the same page: the marker of the old one is gone.
+  EXPECT_EQ(session_.eval("return [location.pathname, typeof window.marker];"),
+            parse(R"(["/", "undefined"])"));
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+  EXPECT_FALSE(session_.app().wait(std::chrono::milliseconds(10)).has_value());
+}
+
+}  // namespace
+}  // namespace quarnel::testing
