@@ -13,12 +13,13 @@
 namespace quarnel::commands {
 
 Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
-                                                 std::shared_ptr<bridge::ChannelDataQueue> queue) {
+                                                 std::shared_ptr<bridge::ChannelDataQueue> queue,
+                                                 std::shared_ptr<bridge::EventBus> events) {
   bridge::ModuleRegistry registry;
   std::unique_ptr<bridge::CommandModule> modules[] = {
       std::make_unique<PathModule>(
           std::make_unique<path::SystemFolders>(runtime.definition().configuration.identifier)),
-      std::make_unique<EventModule>(runtime, make_event_bus(runtime)),
+      std::make_unique<EventModule>(runtime, std::move(events)),
       std::make_unique<WindowModule>(runtime),
       std::make_unique<WebviewModule>(runtime),
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),

@@ -15,11 +15,31 @@ bool AppWindow::on_close_requested() {
 void AppWindow::on_destroyed() {
   shell_.handle_destroyed(*this);
 }
-void AppWindow::on_resized(platform::PhysicalSize) {}
-void AppWindow::on_moved(platform::PhysicalPosition) {}
-void AppWindow::on_focus_changed(bool) {}
-void AppWindow::on_scale_changed(double, platform::PhysicalSize) {}
-void AppWindow::on_theme_changed(platform::Theme) {}
+void AppWindow::on_resized(platform::PhysicalSize size) {
+  shell_.emit_window_event(*this, bridge::builtin_events::kResize,
+                           {{"width", size.width}, {"height", size.height}});
+}
+
+void AppWindow::on_moved(platform::PhysicalPosition position) {
+  shell_.emit_window_event(*this, bridge::builtin_events::kMove,
+                           {{"x", position.x}, {"y", position.y}});
+}
+
+void AppWindow::on_focus_changed(bool focused) {
+  shell_.emit_window_event(
+      *this, focused ? bridge::builtin_events::kFocus : bridge::builtin_events::kBlur);
+}
+
+void AppWindow::on_scale_changed(double scale_factor, platform::PhysicalSize size) {
+  shell_.emit_window_event(
+      *this, bridge::builtin_events::kScaleChange,
+      {{"scaleFactor", scale_factor}, {"size", {{"width", size.width}, {"height", size.height}}}});
+}
+
+void AppWindow::on_theme_changed(platform::Theme theme) {
+  shell_.emit_window_event(*this, bridge::builtin_events::kThemeChanged,
+                           theme == platform::Theme::dark ? "dark" : "light");
+}
 
 void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
                                   platform::SchemeResponder responder) {
@@ -32,7 +52,9 @@ void AppWindow::on_script_message(std::string text) {
 void AppWindow::on_web_process_terminated() {
   shell_.handle_web_process_terminated(*this);
 }
-void AppWindow::on_drag(const platform::DragEvent&) {}
+void AppWindow::on_drag(const platform::DragEvent& event) {
+  shell_.handle_drag(*this, event);
+}
 void AppWindow::on_extra_button(const platform::ExtraButtonEvent& event) {
   shell_.handle_extra_button(*this, event);
 }

@@ -1,7 +1,10 @@
 #include "shell/shell.h"
 
+#include <boost/json/value_from.hpp>
+
 #include "bridge/bootstrap_scripts.h"
 #include "commands/builtin_modules.h"
+#include "commands/event_module.h"
 #include "shell/asset_scheme.h"
 #include "shell/start_address.h"
 
@@ -72,8 +75,9 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
       definition_(std::move(definition)),
       system_(system),
       base_address_(base_address_of(definition_)),
-      channel_queue_(std::make_shared<bridge::ChannelDataQueue>()) {
-  auto modules = commands::builtin_modules(*this, channel_queue_);
+      channel_queue_(std::make_shared<bridge::ChannelDataQueue>()),
+      events_(commands::make_event_bus(*this)) {
+  auto modules = commands::builtin_modules(*this, channel_queue_, events_);
   if (!modules) {
     fatal_ = "error while running halyx application: " + modules.error();
     modules = bridge::ModuleRegistry();
@@ -183,8 +187,12 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
     return fail("runtime error: " + native.error());
   }
   window->attach(std::move(*native));
-  std::lock_guard lock(windows_mutex_);
-  windows_.emplace(settings.label, std::move(window));
+  {
+    std::lock_guard lock(windows_mutex_);
+    windows_.emplace(settings.label, std::move(window));
+  }
+  (void)events_->emit(bridge::builtin_events::kWindowCreated, {{"label", settings.label}});
+  (void)events_->emit(bridge::builtin_events::kWebviewCreated, {{"label", settings.label}});
   return {};
 }
 
@@ -349,8 +357,46 @@ AppWindow* Shell::find_window(std::string_view label) {
   return found != windows_.end() ? found->second.get() : nullptr;
 }
 
-bool Shell::handle_close_request(AppWindow&) {
-  return true;
+bool Shell::handle_close_request(AppWindow& window) {
+  // A page listening for this window's close request keeps it open; the event goes out either
+  // way.
+  const bool keep_open = events_->has_close_requested_listener(window.label());
+  emit_window_event(window, bridge::builtin_events::kCloseRequested);
+  return !keep_open;
+}
+
+void Shell::emit_window_event(const AppWindow& window, std::string_view event,
+                              const boost::json::value& payload) {
+  (void)events_->emit_to_window(window.label(), event, payload);
+}
+
+void Shell::handle_drag(AppWindow& window, const platform::DragEvent& event) {
+  namespace names = bridge::builtin_events;
+  const boost::json::object position{{"x", event.position.x}, {"y", event.position.y}};
+  boost::json::value payload = nullptr;
+  std::string_view name;
+  switch (event.kind) {
+    case platform::DragEvent::Kind::enter:
+      name = names::kDragEnter;
+      payload = boost::json::object{{"paths", boost::json::value_from(event.paths)},
+                                    {"position", position}};
+      break;
+    case platform::DragEvent::Kind::over:
+      name = names::kDragOver;
+      payload = boost::json::object{{"position", position}};
+      break;
+    case platform::DragEvent::Kind::drop:
+      name = names::kDragDrop;
+      payload = boost::json::object{{"paths", boost::json::value_from(event.paths)},
+                                    {"position", position}};
+      break;
+    case platform::DragEvent::Kind::leave:
+      name = names::kDragLeave;
+      break;
+  }
+  // The web view is its window's whole content, so the drag is addressed to every target that
+  // carries the window's label.
+  (void)events_->emit_to(bridge::EventTarget::any_label(window.label()), name, payload);
 }
 
 void Shell::handle_destroyed(AppWindow& window) {
@@ -372,6 +418,7 @@ void Shell::handle_destroyed(AppWindow& window) {
       retired_window_tables_.push_back(removed->window_resources());
       retired_webview_tables_.push_back(removed->webview_resources());
     }
+    (void)events_->emit_to_window(label, bridge::builtin_events::kDestroyed);
     removed.reset();
     if (none_left) {
       system_.quit();  // exit requested; nothing prevents it

@@ -13,6 +13,7 @@
 
 #include "bridge/channels.h"
 #include "bridge/dispatcher.h"
+#include "bridge/event_bus.h"
 #include "commands/app_runtime.h"
 #include "definition/app_definition.h"
 #include "platform/task_pool.h"
@@ -48,6 +49,7 @@ class Shell final : public commands::AppRuntime {
   const ShellBuilder& builder() const { return builder_; }
   const url::Url& base_address() const { return base_address_; }
   const bridge::Dispatcher& dispatcher() const { return *dispatcher_; }
+  bridge::EventBus& events() { return *events_; }
   // Main thread only.
   AppWindow* find_window(std::string_view label);
 
@@ -59,6 +61,10 @@ class Shell final : public commands::AppRuntime {
   void handle_script_message(AppWindow& window, std::string text);
   void handle_web_process_terminated(AppWindow& window);
   void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
+  // Window events reported by the window system, passed on to the pages as built-in events.
+  void emit_window_event(const AppWindow& window, std::string_view event,
+                         const boost::json::value& payload = nullptr);
+  void handle_drag(AppWindow& window, const platform::DragEvent& event);
 
   // The system's terminate request: the run ends with status 0, no window events.
   void terminate();
@@ -94,6 +100,7 @@ class Shell final : public commands::AppRuntime {
 
   platform::TaskPool tasks_;
   std::shared_ptr<bridge::ChannelDataQueue> channel_queue_;
+  std::shared_ptr<bridge::EventBus> events_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   commands::ResourceTable app_resources_;
 
