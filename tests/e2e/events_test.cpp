@@ -1,0 +1,139 @@
+// Events in a real window: listener ids, emit filters as pages hear them, built-in window
+// events from the window system, and close requests kept open by a page.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::parse;
+
+class Events : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+  }
+  unsigned long window_id() {
+    const auto windows = session_.x11().windows_titled("Quarnel");
+    return windows.empty() ? 0 : windows.front().id;
+  }
+  PageSession session_{"events"};
+};
+
+TEST_F(Events, IdsCountFromZeroAndNamesFollowTheRule) {
+  EXPECT_EQ(session_.eval(R"(return [
+      await listen("a", { kind: "Any" }, "a"),
+      await listen("b", { kind: "Any" }, "b"),
+      await listen("", { kind: "App" }, "empty"),
+      await listen("café/über:ä_1-2", { kind: "Any" }, "accented")];)"),
+            parse("[0, 1, 2, 3]"));
+  EXPECT_EQ(session_.eval_error(R"(await listen("has space", { kind: "Any" }, "x");)"),
+            "invalid args `event` for command `listen`: Event name must include only "
+            "alphanumeric characters, `-`, `/`, `:` and `_`.");
+  EXPECT_EQ(session_.eval_error(R"(await listen("a.b", { kind: "Any" }, "x");)"),
+            "invalid args `event` for command `listen`: Event name must include only "
+            "alphanumeric characters, `-`, `/`, `:` and `_`.");
+}
+
+TEST_F(Events, EmitToReachesTheListenersItsTargetNames) {
+  const auto heard = session_.eval(R"(
+    const targets = {
+      any: { kind: "Any" }, anyLabel: { kind: "AnyLabel", label: "main" },
+      window: { kind: "Window", label: "main" }, webview: { kind: "Webview", label: "main" },
+      webviewWindow: { kind: "WebviewWindow", label: "main" }, app: { kind: "App" },
+      other: { kind: "Window", label: "other" },
+    };
+    const result = {};
+    for (const [emitName, emitTarget] of Object.entries({
+        toWindow: targets.window, toAnyLabel: targets.anyLabel, toApp: targets.app,
+        toWebview: targets.webview })) {
+      const event = "probe-" + emitName;
+      for (const [name, target] of Object.entries(targets)) {
+        await listen(event, target, emitName + ":" + name);
+      }
+      await __HALYX_INTERNALS__.invoke("plugin:event|emit_to",
+                                       { target: emitTarget, event, payload: { n: 1 } });
+    }
+    await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "probe-plain" });
+    await listen("probe-plain", { kind: "Any" }, "plain");
+    await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "probe-plain" });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    for (const [tag, events] of Object.entries(heard)) {
+      if (tag.includes(":") || tag === "plain") result[tag] = events.length;
+    }
+    result.plainPayload = heard.plain[0].payload;
+    return result;)");
+  EXPECT_EQ(heard, parse(R"({
+    "toWindow:any":1,"toWindow:anyLabel":1,"toWindow:window":1,"toWindow:webview":0,
+    "toWindow:webviewWindow":0,"toWindow:app":0,"toWindow:other":0,
+    "toAnyLabel:any":1,"toAnyLabel:anyLabel":1,"toAnyLabel:window":1,"toAnyLabel:webview":1,
+    "toAnyLabel:webviewWindow":1,"toAnyLabel:app":0,"toAnyLabel:other":0,
+    "toApp:any":1,"toApp:anyLabel":0,"toApp:window":0,"toApp:webview":0,
+    "toApp:webviewWindow":0,"toApp:app":1,"toApp:other":0,
+    "toWebview:any":1,"toWebview:anyLabel":1,"toWebview:window":0,"toWebview:webview":1,
+    "toWebview:webviewWindow":0,"toWebview:app":0,"toWebview:other":0,
+    "plain":1,"plainPayload":null})"));
+}
+
+TEST_F(Events, UnlistenStopsDeliveryWhileThePageRegistryKeepsTheEntry) {
+  EXPECT_EQ(session_.eval(R"(
+    const id = await listen("gone", { kind: "Any" }, "gone");
+    await __HALYX_INTERNALS__.invoke("plugin:event|unlisten", { event: "gone", eventId: id });
+    await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "gone", payload: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const registry = window["__internal_unstable_listeners_object_id__"];
+    return [heard.gone.length, Object.getOwnPropertyNames(registry["gone"]).includes(String(id))];)"),
+            parse("[0, true]"));
+}
+
+TEST_F(Events, ARealResizeReachesWindowListenersInPhysicalPixels) {
+  session_.eval(R"(
+    for (const [tag, target] of Object.entries({
+        window: { kind: "Window", label: "main" },
+        webviewWindow: { kind: "WebviewWindow", label: "main" },
+        any: { kind: "Any" }, anyLabel: { kind: "AnyLabel", label: "main" } })) {
+      await listen("halyx://resize", target, tag);
+    }
+    return null;)");
+  ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(window_id()) + " 900 700").c_str()),
+            0);
+  std::this_thread::sleep_for(1s);
+  const auto heard = session_.eval(R"(
+    const last = (tag) => heard[tag].length ? heard[tag][heard[tag].length - 1].payload : null;
+    return { window: last("window"), webviewWindow: last("webviewWindow"), any: last("any"),
+             anyLabel: heard.anyLabel.length };)");
+  EXPECT_EQ(heard, parse(R"({"window":{"width":900,"height":700},
+      "webviewWindow":{"width":900,"height":700},"any":{"width":900,"height":700},
+      "anyLabel":0})"));
+}
+
+TEST_F(Events, ACloseRequestListenerKeepsTheWindowOpen) {
+  session_.eval(R"(await listen("halyx://close-requested", { kind: "Window", label: "main" },
+                                "close"); return null;)");
+  session_.x11().request_close(window_id());
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(session_.app().wait(10ms).has_value()) << "the window closed";
+  EXPECT_EQ(session_.eval("return heard.close.map((e) => [e.event, e.payload]);"),
+            parse(R"([["halyx://close-requested", null]])"));
+  session_.app().signal(SIGTERM);
+  EXPECT_EQ(session_.app().wait(20s), 0);
+}
+
+TEST_F(Events, AnAnyListenerDoesNotKeepTheWindowOpen) {
+  session_.eval(R"(await listen("halyx://close-requested", { kind: "Any" }, "close");
+                   return null;)");
+  session_.x11().request_close(window_id());
+  EXPECT_EQ(session_.app().wait(20s), 0) << session_.app().standard_error();
+}
+
+}  // namespace
+}  // namespace quarnel::testing
