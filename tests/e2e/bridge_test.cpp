@@ -68,6 +68,34 @@ TEST_F(Bridge, InvokeResolvesGrantedAndRejectsRefusedCommands) {
             "Command plugin:webview|print not allowed by ACL");
 }
 
+TEST_F(Bridge, PathAndImageCommandsFromThePage) {
+  EXPECT_EQ(session_.eval(R"(
+    const call = (command, args) => __HALYX_INTERNALS__.invoke("plugin:" + command, args);
+    const image = await call("image|new", { rgba: [1, 2, 3, 4, 5], width: 2, height: 2 });
+    const rgba = await call("image|rgba", { rid: image });
+    const size = await call("image|size", { rid: image });
+    await call("resources|close", { rid: image });
+    let closedTwice;
+    try { await call("resources|close", { rid: image }); } catch (e) { closedTwice = e; }
+    return {
+      normalize: await call("path|normalize", { path: "a/./b/../c/" }),
+      join: await call("path|join", { paths: ["/a", "/b"] }),
+      dirname: await call("path|dirname", { path: "/a" }),
+      basename: await call("path|basename", { path: "dir/file.txt", ext: ".txt" }),
+      absolute: await call("path|is_absolute", { path: "/x" }),
+      home: (await call("path|resolve_directory", { directory: 21, path: "/etc" })),
+      rgba, sizeKeys: Object.keys(size), closedTwice: closedTwice === `The resource id ${image} is invalid.`,
+    };)"),
+            parse(R"({"normalize":"a/c/","join":"/a/b","dirname":"/","basename":"file",
+      "absolute":true,"home":"/etc","rgba":[1,2,3,4,5],"sizeKeys":["width","height"],
+      "closedTwice":true})"));
+  // Raw bytes travel as an octet-stream body, which a command with named arguments refuses.
+  EXPECT_EQ(session_.eval_error(R"(
+    await __HALYX_INTERNALS__.invoke("plugin:path|normalize", new Uint8Array([1, 2, 3]));)"),
+            "invalid args `path` for command `normalize`: command normalize expected a value for "
+            "key path but the IPC call used a bytes payload");
+}
+
 TEST_F(Bridge, TheSchemeAnswersHandMadeRequestsByItsRules) {
   const value answers = session_.eval(R"(
     const url = "ipc://localhost/" + encodeURIComponent("plugin:app|version");
@@ -185,6 +213,23 @@ TEST_F(BlockedScheme, FallsBackToTheMessageChannelOnceAndStaysThere) {
     return { first, second, refused, warnings: fallbackWarnings.length };)");
   EXPECT_EQ(result, parse(R"({"first":"0.1.0","second":"Quarnel",
       "refused":"Command plugin:app|app_show not allowed by ACL","warnings":1})"));
+}
+
+TEST_F(BlockedScheme, LargeAnswersArriveWholeOverTheMessageChannel) {
+  // An rgba answer of n one-digit numbers is 2n + 1 bytes of JSON: 5119 stay under the
+  // 10240-byte line and go into the script as they are, 5120 and more cross it.
+  const auto result = session_.eval(R"(
+    const call = (command, args) => __HALYX_INTERNALS__.invoke("plugin:" + command, args);
+    const sizes = [];
+    for (const count of [5119, 5120, 5300]) {
+      const rgba = Array.from({ length: count }, (_, i) => i % 10);
+      const rid = await call("image|new", { rgba, width: 1, height: 1 });
+      const back = await call("image|rgba", { rid });
+      sizes.push([JSON.stringify(back).length, back.length === count &&
+                  back.every((v, i) => v === i % 10)]);
+    }
+    return sizes;)");
+  EXPECT_EQ(result, parse("[[10239, true], [10241, true], [10601, true]]"));
 }
 
 }  // namespace
