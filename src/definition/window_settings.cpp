@@ -1,5 +1,7 @@
 #include "definition/window_settings.h"
 
+#include "platform/text/percent_decode.h"
+
 #include <cstddef>
 #include <limits>
 #include <utility>
@@ -364,16 +366,6 @@ Expected<boost::json::object> read_effects(const json::value& value) {
   return value.get_object();
 }
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 constexpr std::string_view kColourForms =
     "a colour ([r, g, b], [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\")";
 
@@ -384,8 +376,8 @@ Expected<Rgba> read_hex_colour(const json::value& value) {
   }
   std::array<std::uint8_t, 4> channels{0, 0, 0, 255};
   for (std::size_t i = 1; i < text.size(); i += 2) {
-    const int high = hex_digit(text[i]);
-    const int low = hex_digit(text[i + 1]);
+    const int high = quarnel::text::hex_digit_value(text[i]);
+    const int low = quarnel::text::hex_digit_value(text[i + 1]);
     if (high < 0 || low < 0)
       return mismatch(kColourForms, value);
     channels[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
