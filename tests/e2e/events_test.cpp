@@ -135,5 +135,48 @@ TEST_F(Events, AnAnyListenerDoesNotKeepTheWindowOpen) {
   EXPECT_EQ(session_.app().wait(20s), 0) << session_.app().standard_error();
 }
 
+TEST_F(Events, AFileDraggedOntoTheWindowBecomesDragEvents) {
+  const std::string file = "/tmp/quarnel-drag-test.txt";
+  std::system(("echo drag > " + file).c_str());
+  session_.eval(R"(
+    for (const name of ["enter", "over", "drop", "leave"]) {
+      await listen("halyx://drag-" + name, { kind: "WebviewWindow", label: "main" }, name);
+    }
+    return null;)");
+  ChildProcess source(QUARNEL_DRAG_SOURCE, {file});
+  unsigned long source_window = 0;
+  for (int i = 0; i < 100 && source_window == 0; ++i) {
+    const auto windows = session_.x11().windows_titled("Drag source");
+    if (!windows.empty() && windows.front().viewable)
+      source_window = windows.front().id;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(source_window, 0u);
+  const auto run = [](const std::string& command) { return std::system(command.c_str()); };
+  ASSERT_EQ(run("xdotool windowmove " + std::to_string(window_id()) + " 0 0"), 0);
+  ASSERT_EQ(run("xdotool windowmove " + std::to_string(source_window) + " 950 100"), 0);
+  std::this_thread::sleep_for(500ms);
+  // Press in the source, move across into the application's window, and let go there.
+  ASSERT_EQ(run("xdotool mousemove 1030 180 mousedown 1 sleep 0.2 mousemove 1000 190 sleep 0.2 "
+                "mousemove 900 220 sleep 0.2 mousemove 400 300 sleep 0.3 mousemove 420 310 "
+                "sleep 0.3 mousemove 430 320 sleep 0.3 mouseup 1"),
+            0);
+  std::this_thread::sleep_for(1s);
+  const auto heard = session_.eval(R"(return {
+      enter: heard.enter.map((e) => e.payload), drop: heard.drop.map((e) => e.payload),
+      over: heard.over.length, leave: heard.leave.length };)");
+  ASSERT_TRUE(heard.is_object()) << heard;
+  const auto& events = heard.as_object();
+  ASSERT_EQ(events.at("enter").as_array().size(), 1u) << heard;
+  EXPECT_EQ(events.at("enter").as_array()[0].at("paths"),
+            parse(R"(["/tmp/quarnel-drag-test.txt"])"));
+  EXPECT_GE(events.at("over").as_int64(), 1) << heard;
+  ASSERT_EQ(events.at("drop").as_array().size(), 1u) << heard;
+  const auto& drop = events.at("drop").as_array()[0].as_object();
+  EXPECT_EQ(drop.at("paths"), parse(R"(["/tmp/quarnel-drag-test.txt"])"));
+  EXPECT_TRUE(drop.at("position").as_object().contains("x"));
+  EXPECT_EQ(events.at("leave").as_int64(), 0) << heard;
+}
+
 }  // namespace
 }  // namespace quarnel::testing

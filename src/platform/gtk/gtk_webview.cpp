@@ -9,6 +9,33 @@ constexpr const char* kSelfKey = "quarnel-native-webview";
 // Unanswered scheme requests kept per web view; a page cannot grow this without bound.
 constexpr std::size_t kMaxWithheldRequests = 64;
 
+GdkAtom uri_list_atom() {
+  return gdk_atom_intern_static_string("text/uri-list");
+}
+
+// Whether a drag offers files.
+bool offers_files(GdkDragContext* context) {
+  for (GList* target = gdk_drag_context_list_targets(context); target; target = target->next) {
+    if (GDK_POINTER_TO_ATOM(target->data) == uri_list_atom()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> dropped_paths(GtkSelectionData* data) {
+  std::vector<std::string> paths;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
+    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      paths.emplace_back(path);
+      g_free(path);
+    }
+  }
+  g_strfreev(uris);
+  return paths;
+}
+
 int scale_of(GtkWidget* widget) {
   return gtk_widget_get_scale_factor(widget);
 }
@@ -70,10 +97,19 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& hand
   g_signal_connect(widget, "permission-request",
                    G_CALLBACK(&GtkNativeWebView::on_permission_request), this);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(&GtkNativeWebView::on_button), this);
+  if (spec.drag_drop_enabled) {
+    // Connected before the engine's own class handlers run, which a handled drag skips.
+    g_signal_connect(widget, "drag-motion", G_CALLBACK(&GtkNativeWebView::on_drag_motion), this);
+    g_signal_connect(widget, "drag-leave", G_CALLBACK(&GtkNativeWebView::on_drag_leave), this);
+    g_signal_connect(widget, "drag-drop", G_CALLBACK(&GtkNativeWebView::on_drag_drop), this);
+    g_signal_connect(widget, "drag-data-received",
+                     G_CALLBACK(&GtkNativeWebView::on_drag_data_received), this);
+  }
   g_signal_connect(widget, "button-release-event", G_CALLBACK(&GtkNativeWebView::on_button), this);
 }
 
 GtkNativeWebView::~GtkNativeWebView() {
+  cancel_pending_leave();
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_.get(), this);
     g_object_set_data(G_OBJECT(view_.get()), kSelfKey, nullptr);
@@ -271,6 +307,99 @@ gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, g
   out.meta = state & (GDK_META_MASK | GDK_SUPER_MASK);
   static_cast<GtkNativeWebView*>(data)->handler_.on_extra_button(out);
   return TRUE;
+}
+
+void GtkNativeWebView::set_drag_position(gint x, gint y) {
+  const int scale = scale_of(widget());
+  drag_.position = {static_cast<double>(x) * scale, static_cast<double>(y) * scale};
+}
+
+void GtkNativeWebView::cancel_pending_leave() {
+  if (drag_.leave_source != 0) {
+    g_source_remove(drag_.leave_source);
+    drag_.leave_source = 0;
+  }
+}
+
+void GtkNativeWebView::end_drag() {
+  cancel_pending_leave();
+  drag_ = FileDrag{};
+}
+
+gboolean GtkNativeWebView::on_drag_motion(GtkWidget* widget, GdkDragContext* context, gint x,
+                                          gint y, guint time, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (!offers_files(context)) {
+    return FALSE;  // not files: the engine handles it
+  }
+  self->cancel_pending_leave();
+  self->set_drag_position(x, y);
+  if (!self->drag_.inside) {
+    // The paths arrive with the data; the enter report waits for them.
+    self->drag_.inside = true;
+    gtk_drag_get_data(widget, context, uri_list_atom(), time);
+  } else if (self->drag_.entered) {
+    self->handler_.on_drag({DragEvent::Kind::over, {}, self->drag_.position});
+  }
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  return TRUE;
+}
+
+void GtkNativeWebView::on_drag_leave(GtkWidget*, GdkDragContext*, guint, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (!self->drag_.inside || self->drag_.dropping) {
+    return;
+  }
+  // GTK also leaves just before a drop; the leave is reported only if no drop follows.
+  self->cancel_pending_leave();
+  self->drag_.leave_source = g_idle_add(
+      +[](gpointer data) {
+        auto* self = static_cast<GtkNativeWebView*>(data);
+        self->drag_.leave_source = 0;
+        const bool entered = self->drag_.entered;
+        self->end_drag();
+        if (entered) {
+          self->handler_.on_drag({DragEvent::Kind::leave, {}, {}});
+        }
+        return G_SOURCE_REMOVE;
+      },
+      self);
+}
+
+gboolean GtkNativeWebView::on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y,
+                                        guint time, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (!offers_files(context)) {
+    return FALSE;
+  }
+  self->cancel_pending_leave();
+  self->set_drag_position(x, y);
+  self->drag_.inside = true;
+  self->drag_.dropping = true;
+  gtk_drag_get_data(widget, context, uri_list_atom(), time);
+  return TRUE;
+}
+
+void GtkNativeWebView::on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint,
+                                             GtkSelectionData* selection, guint, guint time,
+                                             gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  if (!self->drag_.inside || gtk_selection_data_get_target(selection) != uri_list_atom()) {
+    return;
+  }
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+  std::vector<std::string> paths = dropped_paths(selection);
+  if (self->drag_.dropping) {
+    gtk_drag_finish(context, TRUE, FALSE, time);
+    const PointerPosition position = self->drag_.position;
+    self->end_drag();
+    self->handler_.on_drag({DragEvent::Kind::drop, std::move(paths), position});
+    return;
+  }
+  if (!self->drag_.entered) {
+    self->drag_.entered = true;
+    self->handler_.on_drag({DragEvent::Kind::enter, std::move(paths), self->drag_.position});
+  }
 }
 
 }  // namespace quarnel::platform::gtk

@@ -45,6 +45,16 @@ class GtkNativeWebView final : public NativeWebView {
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
                                         gpointer self);
   static gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_drag_motion(GtkWidget*, GdkDragContext*, gint x, gint y, guint time,
+                                 gpointer self);
+  static void on_drag_leave(GtkWidget*, GdkDragContext*, guint time, gpointer self);
+  static gboolean on_drag_drop(GtkWidget*, GdkDragContext*, gint x, gint y, guint time,
+                               gpointer self);
+  static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint x, gint y,
+                                    GtkSelectionData* data, guint info, guint time, gpointer self);
+  void set_drag_position(gint x, gint y);
+  void cancel_pending_leave();
+  void end_drag();
 
   WebViewHandler& handler_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
@@ -54,6 +64,15 @@ class GtkNativeWebView final : public NativeWebView {
   std::deque<GObjectPtr<WebKitURISchemeRequest>> withheld_;
   // Media consent asked once per web view; nullopt until the person answered.
   std::optional<bool> media_consent_;
+
+  // A file drag over the view: reported to the layer above instead of the engine.
+  struct FileDrag {
+    bool inside = false;       // motion seen, not yet left or dropped
+    bool entered = false;      // the enter report (with the paths) went out
+    bool dropping = false;     // dropped; waiting for the data
+    PointerPosition position;  // physical pixels in the view
+    guint leave_source = 0;    // a leave waiting for the next loop turn
+  } drag_;
 };
 
 }  // namespace quarnel::platform::gtk
