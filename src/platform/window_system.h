@@ -12,6 +12,7 @@
 #include "platform/expected.h"
 #include "platform/geometry.h"
 #include "platform/http.h"
+#include "platform/menu_view.h"
 #include "platform/scheme_responder.h"
 
 namespace quarnel::platform {
@@ -173,6 +174,15 @@ class WindowSystem {
   virtual std::vector<MonitorInfo> monitors() const = 0;
   virtual std::optional<MonitorInfo> primary_monitor() const = 0;
   virtual Expected<PointerPosition> cursor_position() const = 0;
+
+  // Shows `bar` as the application menu in every window, present and future, replacing the one
+  // shown before. Entries with a standard action carry it out themselves; others report their
+  // token to `on_activate`.
+  virtual void set_menu_bar(MenuBarView bar, MenuActivation on_activate) = 0;
+  // Shows `menu`'s children as a context menu over the window's content area, at `at` (logical
+  // pixels from the content area's top-left corner) or at the pointer.
+  virtual void popup_menu(NativeWindow& window, MenuEntryView menu,
+                          std::optional<PointerPosition> at, MenuActivation on_activate) = 0;
 };
 
 }  // namespace quarnel::platform

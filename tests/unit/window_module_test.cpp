@@ -401,6 +401,14 @@ class PointerlessSystem final : public platform::WindowSystem {
   Expected<platform::PointerPosition> cursor_position() const override {
     return fail("failed to get cursor position");
   }
+  void set_menu_bar(platform::MenuBarView bar, platform::MenuActivation on_activate) override {
+    inner_.set_menu_bar(std::move(bar), std::move(on_activate));
+  }
+  void popup_menu(platform::NativeWindow& window, platform::MenuEntryView menu,
+                  std::optional<platform::PointerPosition> at,
+                  platform::MenuActivation on_activate) override {
+    inner_.popup_menu(window, std::move(menu), at, std::move(on_activate));
+  }
 
  private:
   platform::WindowSystem& inner_;

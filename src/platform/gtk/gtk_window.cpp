@@ -105,6 +105,12 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
 }
 
 GtkNativeWindow::~GtkNativeWindow() {
+  if (!destroyed_ && on_gone_) {
+    on_gone_();
+  }
+  if (shortcuts_ != nullptr) {
+    g_object_unref(shortcuts_);
+  }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
     if (webview_) {
@@ -255,9 +261,38 @@ gboolean GtkNativeWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return self->handler_.on_close_requested() ? FALSE : TRUE;
 }
 
+void GtkNativeWindow::show_menu_bar(const MenuBarView& bar, const MenuTarget& target) {
+  if (menu_bar_ != nullptr) {
+    gtk_widget_destroy(menu_bar_);
+  }
+  if (shortcuts_ != nullptr) {
+    gtk_window_remove_accel_group(window_, shortcuts_);
+    g_object_unref(shortcuts_);
+  }
+  const bool first = menu_bar_ == nullptr;
+  shortcuts_ = gtk_accel_group_new();
+  gtk_window_add_accel_group(window_, shortcuts_);
+  menu_bar_ = build_menu_bar(bar, shortcuts_, target);
+  gtk_box_pack_start(GTK_BOX(layout_), menu_bar_, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
+  if (first) {
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height(menu_bar_, &minimum, &natural);
+    int width = 0;
+    int height = 0;
+    gtk_window_get_default_size(window_, &width, &height);
+    gtk_window_set_default_size(window_, width, height + natural);
+    gtk_window_resize(window_, width, height + natural);
+  }
+}
+
 void GtkNativeWindow::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkNativeWindow*>(data);
   self->destroyed_ = true;
+  if (self->on_gone_) {
+    self->on_gone_();
+  }
   self->handler_.on_destroyed();
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/window_system.h"
 
@@ -18,6 +19,12 @@ class GtkNativeWindow final : public NativeWindow {
   ~GtkNativeWindow() override;
 
   GtkWindow* gtk_window() const { return window_; }
+  GtkNativeWebView& gtk_webview() { return *webview_; }
+  // Replaces the menu bar (and its shortcuts) above the web view. The first bar a window gets
+  // makes the window taller by the bar's height, so the content area keeps its size.
+  void show_menu_bar(const MenuBarView& bar, const MenuTarget& target);
+  // Called when the native window is destroyed, before the handler hears of it.
+  void set_on_gone(std::function<void()> on_gone) { on_gone_ = std::move(on_gone); }
   void emit_theme(Theme theme) { handler_.on_theme_changed(theme); }
 
   NativeWebView& webview() override { return *webview_; }
@@ -61,6 +68,9 @@ class GtkNativeWindow final : public NativeWindow {
   GtkWindow* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
   GtkWidget* layout_ = nullptr;
   std::unique_ptr<GtkNativeWebView> webview_;
+  GtkWidget* menu_bar_ = nullptr;
+  GtkAccelGroup* shortcuts_ = nullptr;
+  std::function<void()> on_gone_;
   bool maximizable_ = true;
   bool minimizable_ = true;
   bool always_on_top_ = false;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_scheme_request.h"
 #include "platform/gtk/gtk_screens.h"
 #include "platform/gtk/gtk_window.h"
@@ -64,9 +65,56 @@ class GtkWindowSystem final : public WindowSystem {
     for (const auto& scheme : webview.schemes) {
       register_scheme(scheme);
     }
-    std::unique_ptr<NativeWindow> native =
+    auto native =
         std::make_unique<GtkNativeWindow>(window, webview, window_handler, webview_handler);
-    return native;
+    GtkNativeWindow* created = native.get();
+    if (menu_bar_) {
+      created->show_menu_bar(*menu_bar_, target_for(*created));
+    }
+    windows_.insert(created);
+    created->set_on_gone([this, created] { windows_.erase(created); });
+    return std::unique_ptr<NativeWindow>(std::move(native));
+  }
+
+  void set_menu_bar(MenuBarView bar, MenuActivation on_activate) override {
+    menu_bar_ = std::move(bar);
+    activation_ = std::make_shared<MenuActivation>(std::move(on_activate));
+    for (GtkNativeWindow* window : windows_) {
+      window->show_menu_bar(*menu_bar_, target_for(*window));
+    }
+  }
+
+  void popup_menu(NativeWindow& window, MenuEntryView menu, std::optional<PointerPosition> at,
+                  MenuActivation on_activate) override {
+    auto* native = dynamic_cast<GtkNativeWindow*>(&window);
+    if (native == nullptr) {
+      return;
+    }
+    MenuTarget target = target_for(*native);
+    auto activation = std::make_shared<MenuActivation>(std::move(on_activate));
+    target.activate = [activation](std::uint64_t token) { (*activation)(token); };
+    GtkAccelGroup* shortcuts = gtk_accel_group_new();
+    GtkWidget* popup = build_menu(menu, shortcuts, target);
+    g_object_unref(shortcuts);
+    gtk_menu_attach_to_widget(GTK_MENU(popup), native->gtk_webview().widget(), nullptr);
+    g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
+                       // Destroyed once the activation (if any) has been handled.
+                       g_idle_add(
+                           +[](gpointer data) {
+                             gtk_widget_destroy(GTK_WIDGET(data));
+                             return G_SOURCE_REMOVE;
+                           },
+                           shell);
+                     }),
+                     nullptr);
+    GdkWindow* surface = gtk_widget_get_window(native->gtk_webview().widget());
+    if (at && surface != nullptr) {
+      GdkRectangle point{static_cast<int>(at->x), static_cast<int>(at->y), 1, 1};
+      gtk_menu_popup_at_rect(GTK_MENU(popup), surface, &point, GDK_GRAVITY_NORTH_WEST,
+                             GDK_GRAVITY_NORTH_WEST, nullptr);
+    } else {
+      gtk_menu_popup_at_pointer(GTK_MENU(popup), nullptr);
+    }
   }
 
   std::vector<MonitorInfo> monitors() const override { return all_monitors(); }
@@ -94,6 +142,119 @@ class GtkWindowSystem final : public WindowSystem {
         [self] { return self->is_main_thread(); });
   }
 
+  MenuTarget target_for(GtkNativeWindow& window) {
+    MenuTarget target;
+    target.perform = [this, &window](StandardAction action, const MenuEntryView& entry) {
+      perform(action, entry, window);
+    };
+    target.activate = [activation = activation_](std::uint64_t token) {
+      if (activation && *activation) {
+        (*activation)(token);
+      }
+    };
+    return target;
+  }
+
+  // The standard actions, for the window whose menu was used.
+  void perform(StandardAction action, const MenuEntryView& entry, GtkNativeWindow& window) {
+    auto* view = WEBKIT_WEB_VIEW(window.gtk_webview().widget());
+    GtkWindow* gtk_window = window.gtk_window();
+    switch (action) {
+      case StandardAction::undo:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO);
+        break;
+      case StandardAction::redo:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_REDO);
+        break;
+      case StandardAction::cut:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_CUT);
+        break;
+      case StandardAction::copy:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_COPY);
+        break;
+      case StandardAction::paste:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_PASTE);
+        break;
+      case StandardAction::select_all:
+        webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+        break;
+      case StandardAction::close_window:
+        window.request_close();
+        break;
+      case StandardAction::quit:
+        if (handler_.on_terminate) {
+          handler_.on_terminate();
+        }
+        break;
+      case StandardAction::minimize:
+        gtk_window_iconify(gtk_window);
+        break;
+      case StandardAction::zoom:
+        window.is_maximized() ? window.unmaximize() : window.maximize();
+        break;
+      case StandardAction::fullscreen:
+        window.is_fullscreen() ? gtk_window_unfullscreen(gtk_window)
+                               : gtk_window_fullscreen(gtk_window);
+        break;
+      case StandardAction::hide:
+        // Hidden the way this desktop lets the person bring them back: minimized.
+        for (GtkNativeWindow* each : windows_) {
+          gtk_window_iconify(each->gtk_window());
+        }
+        break;
+      case StandardAction::show_all:
+      case StandardAction::bring_all_to_front:
+        for (GtkNativeWindow* each : windows_) {
+          gtk_window_present(each->gtk_window());
+        }
+        break;
+      case StandardAction::about:
+        show_about(entry.about.value_or(AboutDetails{}), gtk_window);
+        break;
+      case StandardAction::hide_others:  // no other application's windows are ours to hide
+      case StandardAction::services:
+      case StandardAction::none:
+        break;
+    }
+  }
+
+  static void show_about(const AboutDetails& about, GtkWindow* parent) {
+    GtkWidget* dialog = gtk_about_dialog_new();
+    auto* panel = GTK_ABOUT_DIALOG(dialog);
+    if (about.name) {
+      gtk_about_dialog_set_program_name(panel, about.name->c_str());
+    }
+    if (about.version || about.short_version) {
+      std::string version = about.version.value_or("");
+      if (about.short_version) {
+        version += version.empty() ? *about.short_version : " (" + *about.short_version + ")";
+      }
+      gtk_about_dialog_set_version(panel, version.c_str());
+    }
+    if (about.copyright) {
+      gtk_about_dialog_set_copyright(panel, about.copyright->c_str());
+    }
+    if (about.credits) {
+      gtk_about_dialog_set_comments(panel, about.credits->c_str());
+    }
+    const std::size_t needed = static_cast<std::size_t>(about.icon_width) * about.icon_height * 4;
+    if (about.icon_width != 0 && about.icon_height != 0 && about.icon_rgba.size() >= needed) {
+      GBytes* bytes = g_bytes_new(about.icon_rgba.data(), needed);
+      GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(
+          bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(about.icon_width),
+          static_cast<int>(about.icon_height), static_cast<int>(about.icon_width) * 4);
+      g_bytes_unref(bytes);
+      gtk_about_dialog_set_logo(panel, icon);
+      g_object_unref(icon);
+    } else {
+      gtk_about_dialog_set_logo_icon_name(panel, nullptr);
+    }
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+    gtk_widget_show(dialog);
+  }
+
   static gboolean on_signal(gpointer data) {
     auto* self = static_cast<GtkWindowSystem*>(data);
     if (self->handler_.on_terminate) {
@@ -106,6 +267,9 @@ class GtkWindowSystem final : public WindowSystem {
   MainQueue queue_;
   LoopHandler handler_;
   std::set<std::string> registered_schemes_;
+  std::set<GtkNativeWindow*> windows_;
+  std::optional<MenuBarView> menu_bar_;
+  std::shared_ptr<MenuActivation> activation_;
   std::vector<guint> signal_sources_;
   bool running_ = false;
 };

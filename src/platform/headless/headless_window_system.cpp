@@ -180,6 +180,53 @@ Expected<std::unique_ptr<NativeWindow>> HeadlessWindowSystem::create_window(
   return native;
 }
 
+void HeadlessWindowSystem::set_menu_bar(MenuBarView bar, MenuActivation on_activate) {
+  menu_bar_ = std::move(bar);
+  menu_activation_ = std::move(on_activate);
+}
+
+void HeadlessWindowSystem::popup_menu(NativeWindow& window, MenuEntryView menu,
+                                      std::optional<PointerPosition> at,
+                                      MenuActivation on_activate) {
+  auto* headless = dynamic_cast<HeadlessWindow*>(&window);
+  popups_.push_back({headless != nullptr ? headless->spec().label : std::string(), std::move(menu),
+                     at, std::move(on_activate)});
+}
+
+namespace {
+
+const MenuEntryView* find_entry(const std::vector<MenuEntryView>& entries, std::uint64_t token) {
+  for (const auto& entry : entries) {
+    if (entry.kind != MenuEntryView::Kind::separator && entry.token == token) {
+      return &entry;
+    }
+    if (const MenuEntryView* found = find_entry(entry.children, token)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool HeadlessWindowSystem::choose(std::uint64_t token) {
+  const MenuEntryView* entry = menu_bar_ ? find_entry(menu_bar_->entries, token) : nullptr;
+  if (entry == nullptr || !entry->enabled) {
+    return false;
+  }
+  if (entry->action != StandardAction::none) {
+    actions_.push_back(entry->action);
+    if (entry->action == StandardAction::quit) {
+      terminate();
+    }
+    return true;
+  }
+  if (menu_activation_) {
+    menu_activation_(token);
+  }
+  return true;
+}
+
 std::optional<MonitorInfo> HeadlessWindowSystem::primary_monitor() const {
   if (monitors_.empty()) {
     return std::nullopt;

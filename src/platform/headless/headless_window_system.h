@@ -126,6 +126,20 @@ class HeadlessWindowSystem final : public WindowSystem {
   HeadlessWindow* window(const std::string& label);
   const std::vector<HeadlessWindow*>& live_windows() const { return live_; }
   std::vector<MonitorInfo>& monitor_list() { return monitors_; }
+  // The menu bar every window shows, and the context menus shown, newest last.
+  const std::optional<MenuBarView>& menu_bar() const { return menu_bar_; }
+  struct Popup {
+    std::string window_label;
+    MenuEntryView menu;
+    std::optional<PointerPosition> at;
+    MenuActivation on_activate;
+  };
+  const std::vector<Popup>& popups() const { return popups_; }
+  // The person chooses the menu-bar entry with `token`: entries with a standard action are
+  // recorded (and Quit asks to terminate); the others report their token. False when no entry
+  // of the bar has that token.
+  bool choose(std::uint64_t token);
+  const std::vector<StandardAction>& actions_performed() const { return actions_; }
 
   void run(LoopHandler handler) override;
   void quit() override;
@@ -138,6 +152,9 @@ class HeadlessWindowSystem final : public WindowSystem {
   std::vector<MonitorInfo> monitors() const override { return monitors_; }
   std::optional<MonitorInfo> primary_monitor() const override;
   Expected<PointerPosition> cursor_position() const override { return PointerPosition{10, 20}; }
+  void set_menu_bar(MenuBarView bar, MenuActivation on_activate) override;
+  void popup_menu(NativeWindow& window, MenuEntryView menu, std::optional<PointerPosition> at,
+                  MenuActivation on_activate) override;
 
  private:
   std::optional<std::function<void()>> next_task(std::optional<std::chrono::milliseconds> wait);
@@ -151,6 +168,10 @@ class HeadlessWindowSystem final : public WindowSystem {
   friend class HeadlessWindow;
   std::vector<HeadlessWindow*> live_;  // not owned: the layer above owns its windows
   std::vector<MonitorInfo> monitors_;
+  std::optional<MenuBarView> menu_bar_;
+  MenuActivation menu_activation_;
+  std::vector<Popup> popups_;
+  std::vector<StandardAction> actions_;
 };
 
 }  // namespace quarnel::platform::headless

@@ -1,0 +1,139 @@
+#include "platform/gtk/gtk_menu.h"
+
+#include <memory>
+
+namespace quarnel::platform::gtk {
+namespace {
+
+// One menu item's reaction, owned by its signal connection.
+struct Binding {
+  MenuTarget target;
+  MenuEntryView entry;  // without children
+};
+
+void on_activate(GtkMenuItem*, gpointer data) {
+  const auto* binding = static_cast<const Binding*>(data);
+  if (binding->entry.action != StandardAction::none) {
+    if (binding->target.perform) {
+      binding->target.perform(binding->entry.action, binding->entry);
+    }
+  } else if (binding->target.activate) {
+    binding->target.activate(binding->entry.token);
+  }
+}
+
+GdkPixbuf* icon_pixbuf(const MenuEntryView& entry) {
+  const std::size_t needed = static_cast<std::size_t>(entry.icon_width) * entry.icon_height * 4;
+  if (entry.icon_width == 0 || entry.icon_height == 0 || entry.icon_rgba.size() < needed) {
+    return nullptr;
+  }
+  GBytes* bytes = g_bytes_new(entry.icon_rgba.data(), needed);
+  GdkPixbuf* full = gdk_pixbuf_new_from_bytes(
+      bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(entry.icon_width),
+      static_cast<int>(entry.icon_height), static_cast<int>(entry.icon_width) * 4);
+  g_bytes_unref(bytes);
+  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(full, 16, 16, GDK_INTERP_BILINEAR);
+  g_object_unref(full);
+  return scaled;
+}
+
+GtkWidget* labelled_item(const MenuEntryView& entry) {
+  if (entry.kind == MenuEntryView::Kind::check) {
+    GtkWidget* item = gtk_check_menu_item_new_with_label(entry.label.c_str());
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), entry.checked);
+    return item;
+  }
+  GtkWidget* image = nullptr;
+  if (GdkPixbuf* pixbuf = icon_pixbuf(entry)) {
+    image = gtk_image_new_from_pixbuf(pixbuf);
+    g_object_unref(pixbuf);
+  } else if (!entry.icon_name.empty()) {
+    image = gtk_image_new_from_icon_name(entry.icon_name.c_str(), GTK_ICON_SIZE_MENU);
+  }
+  if (image == nullptr) {
+    return gtk_menu_item_new_with_label(entry.label.c_str());
+  }
+  GtkWidget* item = gtk_menu_item_new();
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  GtkWidget* label = gtk_accel_label_new(entry.label.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0F);
+  gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item);
+  gtk_box_pack_start(GTK_BOX(row), image, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(item), row);
+  return item;
+}
+
+GtkWidget* build_item(const MenuEntryView& entry, GtkAccelGroup* shortcuts,
+                      const MenuTarget& target) {
+  if (entry.kind == MenuEntryView::Kind::separator) {
+    return gtk_separator_menu_item_new();
+  }
+  GtkWidget* item = labelled_item(entry);
+  gtk_widget_set_sensitive(item, entry.enabled);
+  if (entry.kind == MenuEntryView::Kind::submenu || entry.action == StandardAction::services) {
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), build_menu(entry, shortcuts, target));
+    return item;
+  }
+  guint key = 0;
+  GdkModifierType modifiers{};
+  if (entry.shortcut && gdk_shortcut(*entry.shortcut, key, modifiers)) {
+    gtk_widget_add_accelerator(item, "activate", shortcuts, key, modifiers, GTK_ACCEL_VISIBLE);
+  }
+  auto* binding = new Binding{target, entry};
+  binding->entry.children.clear();
+  g_signal_connect_data(
+      item, "activate", G_CALLBACK(on_activate), binding,
+      +[](gpointer data, GClosure*) { delete static_cast<Binding*>(data); }, GConnectFlags(0));
+  return item;
+}
+
+}  // namespace
+
+bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& modifiers) {
+  if (shortcut.key.empty()) {
+    return false;
+  }
+  if (g_utf8_strlen(shortcut.key.c_str(), -1) == 1) {
+    key = gdk_unicode_to_keyval(g_utf8_get_char(shortcut.key.c_str()));
+  } else {
+    key = gdk_keyval_from_name(shortcut.key.c_str());
+  }
+  if (key == 0 || key == GDK_KEY_VoidSymbol || !gtk_accelerator_valid(key, GdkModifierType(0))) {
+    return false;
+  }
+  int mask = 0;
+  if (shortcut.command)
+    mask |= GDK_CONTROL_MASK;
+  if (shortcut.control)
+    mask |= GDK_SUPER_MASK;
+  if (shortcut.option)
+    mask |= GDK_MOD1_MASK;
+  if (shortcut.shift)
+    mask |= GDK_SHIFT_MASK;
+  modifiers = GdkModifierType(mask);
+  return true;
+}
+
+GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,
+                      const MenuTarget& target) {
+  GtkWidget* widget = gtk_menu_new();
+  gtk_menu_set_accel_group(GTK_MENU(widget), shortcuts);
+  for (const auto& child : menu.children) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(widget), build_item(child, shortcuts, target));
+  }
+  gtk_widget_show_all(widget);
+  return widget;
+}
+
+GtkWidget* build_menu_bar(const MenuBarView& bar, GtkAccelGroup* shortcuts,
+                          const MenuTarget& target) {
+  GtkWidget* widget = gtk_menu_bar_new();
+  for (const auto& entry : bar.entries) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(widget), build_item(entry, shortcuts, target));
+  }
+  gtk_widget_show_all(widget);
+  return widget;
+}
+
+}  // namespace quarnel::platform::gtk

@@ -1,0 +1,28 @@
+#pragma once
+// GTK menus from menu views: the menu bar of a window and context menus, with their shortcuts.
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "platform/menu_view.h"
+
+namespace quarnel::platform::gtk {
+
+// What choosing an entry does: standard actions for the window the menu belongs to, tokens
+// for everything else.
+struct MenuTarget {
+  std::function<void(StandardAction action, const MenuEntryView& entry)> perform;
+  MenuActivation activate;
+};
+
+// A new GtkMenuBar for `bar`; its shortcuts go into `shortcuts`.
+GtkWidget* build_menu_bar(const MenuBarView& bar, GtkAccelGroup* shortcuts,
+                          const MenuTarget& target);
+// A new GtkMenu holding the children of `menu`.
+GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,
+                      const MenuTarget& target);
+
+// The GDK key and modifiers for a shortcut; false when this platform has no such key.
+bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& modifiers);
+
+}  // namespace quarnel::platform::gtk
