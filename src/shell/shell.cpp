@@ -5,6 +5,8 @@
 #include "bridge/bootstrap_scripts.h"
 #include "commands/builtin_modules.h"
 #include "commands/event_module.h"
+#include "commands/menu/default_menu.h"
+#include "commands/menu/menu_view_builder.h"
 #include "shell/asset_scheme.h"
 #include "shell/start_address.h"
 
@@ -77,6 +79,11 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
       base_address_(base_address_of(definition_)),
       channel_queue_(std::make_shared<bridge::ChannelDataQueue>()),
       events_(commands::make_event_bus(*this)) {
+  // The definition declares no menu, so the default application menu is installed before the
+  // command modules are registered.
+  const std::string display_name =
+      definition_.configuration.product_name.value_or(definition_.package.name);
+  install_app_menu(commands::menu::build_default_menu(definition_, display_name));
   auto modules = commands::builtin_modules(*this, channel_queue_, events_);
   if (!modules) {
     fatal_ = "error while running halyx application: " + modules.error();
@@ -264,6 +271,24 @@ Expected<void> Shell::run_on_main(const std::function<void()>& work) {
     return fail(std::string(commands::kEventLoopClosed));
   }
   return {};
+}
+
+void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
+  app_menu_ = std::move(menu);
+  system_.set_menu_bar(commands::menu::bar_view(*app_menu_),
+                       [this](std::uint64_t token) { handle_menu_activation(token); });
+}
+
+void Shell::handle_menu_activation(std::uint64_t token) {
+  auto item = app_menu_ ? app_menu_->find_token(token) : nullptr;
+  if (!item) {
+    return;
+  }
+  if (item->kind() == commands::menu::MenuKind::check) {
+    // A check item toggles before anything hears of it, in every menu that shows it.
+    item->checked = !item->checked;
+    install_app_menu(app_menu_);
+  }
 }
 
 void Shell::close_event_loop() {

@@ -15,6 +15,7 @@
 #include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
 #include "commands/app_runtime.h"
+#include "commands/menu/menu_object.h"
 #include "definition/app_definition.h"
 #include "platform/task_pool.h"
 #include "platform/window_system.h"
@@ -50,6 +51,11 @@ class Shell final : public commands::AppRuntime {
   const url::Url& base_address() const { return base_address_; }
   const bridge::Dispatcher& dispatcher() const { return *dispatcher_; }
   bridge::EventBus& events() { return *events_; }
+  // The application menu currently installed (main thread).
+  const std::shared_ptr<commands::menu::MenuObject>& app_menu() const { return app_menu_; }
+  // Makes `menu` the application menu: the menu bar of every window, with the window-menu and
+  // help-menu roles given to its submenus of those ids (this platform draws no role entries).
+  void install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu);
   // Main thread only.
   AppWindow* find_window(std::string_view label);
 
@@ -89,6 +95,7 @@ class Shell final : public commands::AppRuntime {
   void finish_setup_failed(std::string message);
   bridge::CallerContext caller_of(const AppWindow& window);
   void close_event_loop();
+  void handle_menu_activation(std::uint64_t token);
   void release_page_objects();
 
   ShellBuilder builder_;
@@ -101,6 +108,7 @@ class Shell final : public commands::AppRuntime {
   platform::TaskPool tasks_;
   std::shared_ptr<bridge::ChannelDataQueue> channel_queue_;
   std::shared_ptr<bridge::EventBus> events_;
+  std::shared_ptr<commands::menu::MenuObject> app_menu_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   commands::ResourceTable app_resources_;
 

@@ -104,6 +104,10 @@ TEST_F(Events, ARealResizeReachesWindowListenersInPhysicalPixels) {
       await listen("halyx://resize", target, tag);
     }
     return null;)");
+  // The window also holds the menu bar above the content area.
+  const auto windows = session_.x11().windows_titled("Quarnel");
+  ASSERT_FALSE(windows.empty());
+  const int menu_bar_height = windows.front().height - 600;
   ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(window_id()) + " 900 700").c_str()),
             0);
   std::this_thread::sleep_for(1s);
@@ -111,9 +115,9 @@ TEST_F(Events, ARealResizeReachesWindowListenersInPhysicalPixels) {
     const last = (tag) => heard[tag].length ? heard[tag][heard[tag].length - 1].payload : null;
     return { window: last("window"), webviewWindow: last("webviewWindow"), any: last("any"),
              anyLabel: heard.anyLabel.length };)");
-  EXPECT_EQ(heard, parse(R"({"window":{"width":900,"height":700},
-      "webviewWindow":{"width":900,"height":700},"any":{"width":900,"height":700},
-      "anyLabel":0})"));
+  const boost::json::value size = {{"width", 900}, {"height", 700 - menu_bar_height}};
+  EXPECT_EQ(heard, (boost::json::value{
+                       {"window", size}, {"webviewWindow", size}, {"any", size}, {"anyLabel", 0}}));
 }
 
 TEST_F(Events, ACloseRequestListenerKeepsTheWindowOpen) {

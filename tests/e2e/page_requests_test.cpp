@@ -36,13 +36,26 @@ class PageRequests : public ::testing::Test {
 };
 
 TEST_F(PageRequests, NewWindowsAreDeclinedAndThePageStays) {
-  EXPECT_EQ(session_.eval(R"(
-    const opened = window.open("/other.html");
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    return [opened === null, location.pathname];)"),
-            parse(R"([true, "/"])"));
-  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
-  EXPECT_EQ(requests_for("/other.html"), 0);
+  struct Opener {
+    const char* name;
+    const char* script;  // asks for a new window; gives what the page got back, if anything
+  };
+  const Opener openers[] = {
+      {"window.open", R"(return window.open("/other.html") === null;)"},
+      {"a link aimed at a new window", R"(document.getElementById("blank").click(); return true;)"},
+  };
+  for (const auto& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    // The page's timers and requests keep running afterwards, and it stays where it was.
+    EXPECT_EQ(session_.eval(std::string("const declined = (() => {") + opener.script + R"(})();
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const answer = await fetch("/file.txt", { cache: "no-store" });
+      return [declined, answer.status, location.pathname];)"),
+              parse(R"([true, 200, "/"])"));
+    EXPECT_EQ(session_.eval("return document.title;"), "Page requests");
+    EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+    EXPECT_EQ(requests_for("/other.html"), 0);
+  }
 }
 
 TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {

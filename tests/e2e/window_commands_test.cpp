@@ -90,7 +90,7 @@ TEST_F(WindowCommands, ADoubleClickOnADragRegionMaximizes) {
   const std::string id = std::to_string(windows.front().id);
   ASSERT_EQ(
       std::system(
-          ("xdotool mousemove --window " + id + " 50 30 click --repeat 2 --delay 80 1").c_str()),
+          ("xdotool mousemove --window " + id + " 50 60 click --repeat 2 --delay 80 1").c_str()),
       0);
   std::this_thread::sleep_for(1s);
   EXPECT_EQ(session_.eval(R"(return await call("window|is_maximized");)"), true);
