@@ -1,0 +1,91 @@
+// Native dispatch of one page call on the headless backend: reading the scheme request, the
+// invoke-key test, the access check, routing, a trivial command and encoding the answer.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/headless/headless_window_system.h"
+#include "shell/shell.h"
+
+namespace {
+
+using namespace quarnel;
+
+constexpr const char* kKey = "0123456789abcdefghij";
+
+struct App {
+  App() {
+    auto definition = definition::build_app_definition({}, "https://app.quarnel.test/");
+    shell::ShellBuilder builder;
+    builder.invoke_key = kKey;
+    shell = std::make_unique<shell::Shell>(std::move(builder), std::move(*definition), system);
+    system.start(shell->loop_handler());
+    system.drain();
+    webview = &system.window("main")->headless_webview();
+    webview->commit();
+  }
+  platform::headless::HeadlessWindowSystem system;
+  std::unique_ptr<shell::Shell> shell;
+  platform::headless::HeadlessWebView* webview = nullptr;
+};
+
+platform::SchemeRequest request(const std::string& command, std::string content_type,
+                                std::vector<std::uint8_t> body) {
+  platform::SchemeRequest r;
+  r.method = "POST";
+  r.uri = "ipc://localhost/" + command;
+  r.headers.add("Content-Type", std::move(content_type));
+  r.headers.add("Halyx-Callback", "1");
+  r.headers.add("Halyx-Error", "2");
+  r.headers.add("Halyx-Invoke-Key", kKey);
+  r.headers.add("Origin", "https://app.quarnel.test");
+  r.body = std::move(body);
+  return r;
+}
+
+void run_scheme(benchmark::State& state, const platform::SchemeRequest& prototype) {
+  App app;
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    platform::SchemeRequest copy = prototype;
+    app.webview->handler().on_scheme_request(
+        "ipc", std::move(copy),
+        platform::SchemeResponder({[&](platform::SchemeResponse r) {
+                                     answered += r.body.size();
+                                     benchmark::DoNotOptimize(r);
+                                   },
+                                   {}}));
+  }
+  benchmark::DoNotOptimize(answered);
+}
+
+void SchemeVersion(benchmark::State& state) {
+  run_scheme(state, request("plugin%3Aapp%7Cversion", "application/json", {}));
+}
+BENCHMARK(SchemeVersion);
+
+void SchemeRefused(benchmark::State& state) {
+  run_scheme(state, request("plugin%3Awindow%7Cset_title", "application/json", {}));
+}
+BENCHMARK(SchemeRefused);
+
+void SchemeOneMebibyteBody(benchmark::State& state) {
+  run_scheme(state, request("plugin%3Aapp%7Cversion", "application/octet-stream",
+                            std::vector<std::uint8_t>(1 << 20, 7)));
+}
+BENCHMARK(SchemeOneMebibyteBody);
+
+void MessageChannelVersion(benchmark::State& state) {
+  App app;
+  app.webview->set_url("https://app.quarnel.test/");
+  const std::string message =
+      std::string(R"({"cmd":"plugin:app|version","callback":1,"error":2,"payload":{},)") +
+      R"("options":{},"__HALYX_INVOKE_KEY__":")" + kKey + R"("})";
+  for (auto _ : state) {
+    app.webview->handler().on_script_message(message);
+  }
+  benchmark::DoNotOptimize(app.webview->scripts_run().size());
+}
+BENCHMARK(MessageChannelVersion);
+
+}  // namespace
