@@ -18,6 +18,10 @@
 
 namespace quarnel::commands {
 
+namespace menu {
+class AppMenus;
+}
+
 struct WebviewEntry {
   std::string window_label;
   std::string label;
@@ -66,6 +70,10 @@ class AppRuntime {
   virtual ResourceTable& app_resources() = 0;
   virtual std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) = 0;
   virtual std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) = 0;
+
+  // The application menu, role, window-menu and activation-channel records (main thread only,
+  // but for the channels); null for a runtime that has no menus.
+  virtual menu::AppMenus* app_menus() { return nullptr; }
 };
 
 }  // namespace quarnel::commands

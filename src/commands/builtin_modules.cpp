@@ -4,6 +4,7 @@
 #include "commands/channel_module.h"
 #include "commands/event_module.h"
 #include "commands/image_module.h"
+#include "commands/menu_module.h"
 #include "commands/path/system_folders.h"
 #include "commands/path_module.h"
 #include "commands/resources_module.h"
@@ -25,6 +26,7 @@ Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),
       std::make_unique<ResourcesModule>(runtime),
       std::make_unique<ImageModule>(runtime),
+      std::make_unique<MenuModule>(runtime, queue),
       std::make_unique<ChannelModule>(std::move(queue)),
   };
   for (auto& module : modules) {

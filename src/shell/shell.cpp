@@ -78,12 +78,11 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
       system_(system),
       base_address_(base_address_of(definition_)),
       channel_queue_(std::make_shared<bridge::ChannelDataQueue>()),
-      events_(commands::make_event_bus(*this)) {
+      events_(commands::make_event_bus(*this)),
+      menus_(system_, commands::menu::display_name_of(definition_)) {
   // The definition declares no menu, so the default application menu is installed before the
   // command modules are registered.
-  const std::string display_name =
-      definition_.configuration.product_name.value_or(definition_.package.name);
-  install_app_menu(commands::menu::build_default_menu(definition_, display_name));
+  install_app_menu(commands::menu::build_default_menu(definition_, menus_.display_name()));
   auto modules = commands::builtin_modules(*this, channel_queue_, events_);
   if (!modules) {
     fatal_ = "error while running halyx application: " + modules.error();
@@ -274,21 +273,9 @@ Expected<void> Shell::run_on_main(const std::function<void()>& work) {
 }
 
 void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
-  app_menu_ = std::move(menu);
-  system_.set_menu_bar(commands::menu::bar_view(*app_menu_),
-                       [this](std::uint64_t token) { handle_menu_activation(token); });
-}
-
-void Shell::handle_menu_activation(std::uint64_t token) {
-  auto item = app_menu_ ? app_menu_->find_token(token) : nullptr;
-  if (!item) {
-    return;
-  }
-  if (item->kind() == commands::menu::MenuKind::check) {
-    // A check item toggles before anything hears of it, in every menu that shows it.
-    item->checked = !item->checked;
-    install_app_menu(app_menu_);
-  }
+  // Activations of the bar (a check item toggles, then its id goes to its channel) are handled
+  // by the menu records.
+  menus_.install(std::move(menu));
 }
 
 void Shell::close_event_loop() {

@@ -15,6 +15,7 @@
 #include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
 #include "commands/app_runtime.h"
+#include "commands/menu/app_menus.h"
 #include "commands/menu/menu_object.h"
 #include "definition/app_definition.h"
 #include "platform/task_pool.h"
@@ -52,7 +53,7 @@ class Shell final : public commands::AppRuntime {
   const bridge::Dispatcher& dispatcher() const { return *dispatcher_; }
   bridge::EventBus& events() { return *events_; }
   // The application menu currently installed (main thread).
-  const std::shared_ptr<commands::menu::MenuObject>& app_menu() const { return app_menu_; }
+  const std::shared_ptr<commands::menu::MenuObject>& app_menu() const { return menus_.app_menu(); }
   // Makes `menu` the application menu: the menu bar of every window, with the window-menu and
   // help-menu roles given to its submenus of those ids (this platform draws no role entries).
   void install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu);
@@ -89,13 +90,13 @@ class Shell final : public commands::AppRuntime {
   commands::ResourceTable& app_resources() override { return app_resources_; }
   std::shared_ptr<commands::ResourceTable> window_resources(std::string_view label) override;
   std::shared_ptr<commands::ResourceTable> webview_resources(std::string_view label) override;
+  commands::menu::AppMenus* app_menus() override { return &menus_; }
 
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
   bridge::CallerContext caller_of(const AppWindow& window);
   void close_event_loop();
-  void handle_menu_activation(std::uint64_t token);
   void release_page_objects();
 
   ShellBuilder builder_;
@@ -108,7 +109,7 @@ class Shell final : public commands::AppRuntime {
   platform::TaskPool tasks_;
   std::shared_ptr<bridge::ChannelDataQueue> channel_queue_;
   std::shared_ptr<bridge::EventBus> events_;
-  std::shared_ptr<commands::menu::MenuObject> app_menu_;
+  commands::menu::AppMenus menus_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
   commands::ResourceTable app_resources_;
 

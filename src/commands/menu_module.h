@@ -1,0 +1,32 @@
+#pragma once
+// The "menu" module: the page builds menu objects, changes them, shows them as context menus,
+// installs a menu as the application menu or a window's menu, and hears of activations over
+// the channels it registers per item id.
+//
+// Objects are reached through the calling web view's resource table; every object handed to
+// the page gets a new entry. All work on menu objects happens on the main thread: popup,
+// set_as_app_menu and set_as_window_menu run as pool tasks that hand their work over, the other
+// commands hand it over from the thread that serves the call.
+#include <memory>
+#include <string_view>
+
+#include "bridge/channels.h"
+#include "bridge/dispatcher.h"
+#include "commands/app_runtime.h"
+
+namespace quarnel::commands {
+
+class MenuModule final : public bridge::CommandModule {
+ public:
+  MenuModule(AppRuntime& runtime, std::shared_ptr<bridge::ChannelDataQueue> queue)
+      : runtime_(runtime), queue_(std::move(queue)) {}
+
+  std::string_view name() const override { return "menu"; }
+  bool handle(std::string_view command, bridge::Invocation& call) override;
+
+ private:
+  AppRuntime& runtime_;
+  std::shared_ptr<bridge::ChannelDataQueue> queue_;
+};
+
+}  // namespace quarnel::commands
