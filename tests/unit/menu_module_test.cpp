@@ -239,6 +239,25 @@ TEST_F(MenuModule, SpecHandlersAreRegisteredForTheItemsTheyMake) {
   EXPECT_EQ(messages_to(9), std::vector<std::string>{R"("save", index: 0 }))"});
 }
 
+TEST_F(MenuModule, AFailedNewKeepsNoneOfItsElementsOrTheirHandlers) {
+  CallResult result =
+      call("new", json::parse(R"({"kind":"Menu","handler":"__CHANNEL__:1","options":{"items":[
+               {"text":"a","id":"kept?","handler":"__CHANNEL__:8"},[7,"Check"]]}})"));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.value, json::value("The resource id 7 is invalid."));
+  EXPECT_FALSE(app.shell().app_menus()->channels().channel_of("kept?"));
+}
+
+TEST_F(MenuModule, AboutPanelIconBecomesTheItemsImage) {
+  Made about = make("Predefined", json::parse(R"({"item":{"About":{"name":"N","icon":
+                                      {"rgba":[1,2,3,4,5,6,7,8],"width":2,"height":1}}}})"));
+  auto made = object(about.rid);
+  ASSERT_TRUE(made && made->icon_image);
+  EXPECT_EQ(made->icon_image->width(), 2u);
+  ASSERT_TRUE(made->predefined && made->predefined->about);
+  EXPECT_EQ(made->predefined->about->name, "N");
+}
+
 TEST_F(MenuModule, PredefinedItemsAndSubmenusSendNothing) {
   Made copy = make("Predefined", json::object{{"item", "Copy"}}, 21);
   Made submenu = make("Submenu", json::object{{"text", "S"}}, 22);
