@@ -1,0 +1,110 @@
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "commands/menu/menu_command_support.h"
+#include "commands/menu/menu_commands.h"
+#include "commands/menu/menu_specs.h"
+
+namespace quarnel::commands::menu {
+
+namespace json = boost::json;
+using bridge::BridgeResponse;
+using bridge::Invocation;
+
+// ---- showing ------------------------------------------------------------------------------
+
+BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return BridgeResponse::error_message(rid.error());
+  }
+  auto kind = container_kind(call);
+  if (!kind) {
+    return BridgeResponse::error_message(kind.error());
+  }
+  auto window = window_arg(runtime, call);
+  if (!window) {
+    return BridgeResponse::error_message(window.error());
+  }
+  auto at = bridge::optional_arg<menu::PopupPosition>(call, "at");
+  if (!at) {
+    return BridgeResponse::error_message(at.error());
+  }
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    platform::NativeWindow* native = runtime.native_window(*window);
+    if (native == nullptr) {
+      return json::value(nullptr);
+    }
+    auto target = target_of(context, *rid, *kind);
+    if (!target) {
+      return fail(std::move(target).error());
+    }
+    std::optional<platform::PointerPosition> point;
+    if (*at) {
+      if (const auto* physical = std::get_if<menu::PopupPosition::Physical>(&(*at)->form)) {
+        const double scale = native->scale_factor();
+        point = platform::PointerPosition{physical->x / scale, physical->y / scale};
+      } else {
+        const auto& logical = std::get<menu::PopupPosition::Logical>((*at)->form);
+        point = platform::PointerPosition{logical.x, logical.y};
+      }
+    }
+    context.menus->popup(*native, *target, point);
+    return json::value(nullptr);
+  });
+}
+
+BridgeResponse serve_set_as_app_menu(AppRuntime& runtime, const Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return BridgeResponse::error_message(rid.error());
+  }
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto menu = target_of(context, *rid, MenuKind::menu);
+    if (!menu) {
+      return fail(std::move(menu).error());
+    }
+    std::shared_ptr<MenuObject> previous = context.menus->app_menu();
+    context.menus->install(*menu);
+    return handed_over_or_null(*context.table, previous);
+  });
+}
+
+BridgeResponse serve_set_as_window_menu(AppRuntime& runtime, const Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return BridgeResponse::error_message(rid.error());
+  }
+  auto window = window_arg(runtime, call);
+  if (!window) {
+    return BridgeResponse::error_message(window.error());
+  }
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    if (runtime.native_window(*window) == nullptr) {
+      return json::value(nullptr);
+    }
+    auto menu = target_of(context, *rid, MenuKind::menu);
+    if (!menu) {
+      return fail(std::move(menu).error());
+    }
+    return handed_over_or_null(*context.table, context.menus->set_window_menu(*window, *menu));
+  });
+}
+
+BridgeResponse serve_set_role(AppRuntime& runtime, const Invocation& call, menu::MenuRole role) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return BridgeResponse::error_message(rid.error());
+  }
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto submenu = target_of(context, *rid, MenuKind::submenu);
+    if (!submenu) {
+      return fail(std::move(submenu).error());
+    }
+    context.menus->set_role(role, *submenu);
+    return json::value(nullptr);
+  });
+}
+
+}  // namespace quarnel::commands::menu
