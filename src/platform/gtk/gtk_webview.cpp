@@ -48,6 +48,25 @@ void add_user_script(WebKitUserContentManager* manager, const std::string& sourc
   webkit_user_script_unref(script);
 }
 
+// Turns off the engine's speculative connection on link clicks. On a click of an http(s) link
+// aimed at this frame or at a new window, the engine opens a connection to the link's server on
+// its own, whatever "decide-policy" and "create" answer (even for a script's click that never
+// reaches them as a new-window request). A new window is always declined here, so that connection
+// is never used: it only sits open on the server, and a server that serves one connection at a time
+// waits on it while the page's own requests queue behind it, which from the page looks as if its
+// scripts stopped. Same-frame navigations lose nothing that matters, and <link rel=preconnect>
+// hints (gated by the same switch) are only hints.
+void disable_link_preconnect(WebKitSettings* settings) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "LinkPreconnect") == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+  }
+  webkit_feature_list_unref(features);
+}
+
 std::string describe_media(WebKitUserMediaPermissionRequest* request) {
   const bool audio = webkit_user_media_permission_is_for_audio_device(request);
   const bool video = webkit_user_media_permission_is_for_video_device(request);
@@ -76,6 +95,7 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& hand
   webkit_settings_set_enable_javascript(settings, spec.javascript_disabled ? FALSE : TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
+  disable_link_preconnect(settings);
   if (spec.user_agent) {
     webkit_settings_set_user_agent(settings, spec.user_agent->c_str());
   }
@@ -214,8 +234,9 @@ gboolean GtkNativeWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  // Every navigation is allowed. A request for a new window goes on to "create", which
-  // declines it (ignoring it here would leave the page waiting for an answer).
+  // Every navigation is allowed. A request for a new window goes on to "create", which declines
+  // it. (A page that seemed to stop after a link aimed at a new window was waiting on a
+  // connection the engine opened in advance: see disable_link_preconnect.)
   return FALSE;
 }
 
