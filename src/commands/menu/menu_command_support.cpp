@@ -106,7 +106,7 @@ BridgeResponse on_main(AppRuntime& runtime, const Invocation& call, const MainWo
   return ask_main_thread(runtime, [&] { return work(*context); });
 }
 
-// Commands whose work is looked up on one object of an accepted kind.
+// The object under `rid`, which must be of `kind`.
 Expected<std::shared_ptr<MenuObject>> target_of(const Context& context, ResourceId rid,
                                                 MenuKind kind) {
   return menu::lookup_menu_object(*context.table, rid, kind);

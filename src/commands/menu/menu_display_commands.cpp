@@ -12,8 +12,6 @@ namespace json = boost::json;
 using bridge::BridgeResponse;
 using bridge::Invocation;
 
-// ---- showing ------------------------------------------------------------------------------
-
 BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
   auto rid = bridge::arg<ResourceId>(call, "rid");
   if (!rid) {

@@ -20,8 +20,6 @@ using bridge::Invocation;
 
 namespace {
 
-// ---- properties ---------------------------------------------------------------------------
-
 constexpr std::initializer_list<MenuKind> kLabelled = {
     MenuKind::menu_item, MenuKind::predefined, MenuKind::submenu, MenuKind::check, MenuKind::icon};
 constexpr std::initializer_list<MenuKind> kSwitchable = {MenuKind::menu_item, MenuKind::submenu,
