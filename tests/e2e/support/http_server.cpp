@@ -47,7 +47,7 @@ void send_all(int fd, const std::string& data) {
 }  // namespace
 
 HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port) : root_(std::move(root)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int yes = 1;
   ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
@@ -142,7 +142,7 @@ void HttpServer::serve() {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, 100) <= 0)
       continue;
-    int client = ::accept(listener_, nullptr, nullptr);
+    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
       continue;
     handle(client);
