@@ -94,9 +94,10 @@ bool HttpServer::wait_for_driver(int count, std::chrono::milliseconds timeout) {
   return reported_.wait_for(lock, timeout, [&] { return driver_polls_ >= count; });
 }
 
-std::string HttpServer::next_script(int client) {
+std::string HttpServer::next_script(int client, const std::string& page) {
   std::unique_lock lock(mutex_);
   ++driver_polls_;
+  latest_page_ = page;
   reported_.notify_all();
   // Waits in short slices so that a page that went away (its process died, it navigated) does
   // not take a script with it.
@@ -107,8 +108,8 @@ std::string HttpServer::next_script(int client) {
   for (int slice = 0; slice < 40; ++slice) {
     const bool ready = reported_.wait_for(lock, std::chrono::milliseconds(500),
                                           [&] { return !scripts_.empty() || stopping_; });
-    if (page_gone()) {
-      return {};  // the page closed the connection: leave the script for the next page
+    if (page_gone() || page != latest_page_) {
+      return {};  // that document is gone: leave the script for the current one
     }
     if (ready) {
       break;
@@ -195,8 +196,10 @@ void HttpServer::handle(int client) {
   std::string extra_headers;
   if (request.method == "POST" && request.path == "/report") {
     body = "ok";
-  } else if (request.path == "/driver/next") {
-    body = next_script(client);
+  } else if (request.path.rfind("/driver/next", 0) == 0) {
+    const auto marker = request.path.find("page=");
+    body = next_script(
+        client, marker == std::string::npos ? std::string() : request.path.substr(marker + 5));
     type = "text/plain";
     extra_headers = "Cache-Control: no-store\r\n";
   } else if (request.method == "POST" && request.path.rfind("/driver/result/", 0) == 0) {

@@ -56,7 +56,9 @@ class HttpServer {
  private:
   void serve();
   void handle(int client);
-  std::string next_script(int client);  // long poll: blocks up to 20 s
+  // Long poll of the page driver: blocks up to 20 s. Only the document that polled last takes
+  // work.
+  std::string next_script(int client, const std::string& page);
 
   struct PendingScript {
     int id;
@@ -75,6 +77,7 @@ class HttpServer {
   std::map<int, ScriptResult> results_;
   int next_script_id_ = 1;
   int driver_polls_ = 0;
+  std::string latest_page_;
   std::thread thread_;
   std::vector<std::thread> connections_;
 };

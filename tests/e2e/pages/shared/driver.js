@@ -3,10 +3,12 @@
 // goes back as JSON.
 (async function drive() {
   const AsyncFunction = Object.getPrototypeOf(async function () {}).constructor;
+  // Names this document, so that a poll left behind by an earlier document takes no work.
+  const page = Math.random().toString(36).slice(2);
   for (;;) {
     let text = "";
     try {
-      text = await (await fetch("/driver/next", { cache: "no-store" })).text();
+      text = await (await fetch(`/driver/next?page=${page}`, { cache: "no-store" })).text();
     } catch (error) {
       await new Promise((resolve) => setTimeout(resolve, 200));
       continue;

@@ -1,0 +1,69 @@
+// A menu built by the page, installed as the application menu, chosen by the person: item ids
+// reach the page over channels, small values inline and large ones fetched.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::parse;
+
+class PageMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+    const auto windows = session_.x11().windows_titled("Quarnel");
+    ASSERT_FALSE(windows.empty());
+    window_ = std::to_string(windows.front().id);
+  }
+  void keys(const std::string& keys) {
+    ASSERT_EQ(
+        std::system(
+            ("xdotool windowactivate --sync " + window_ + " key --delay 100 " + keys).c_str()),
+        0);
+    std::this_thread::sleep_for(700ms);
+  }
+  PageSession session_{"menu"};
+  std::string window_;
+};
+
+TEST_F(PageMenu, ShortcutsOfAnInstalledMenuSendItemIdsOverChannels) {
+  // An id of n characters is a JSON text of n + 2 bytes: 8189 stays under the 8192-byte line,
+  // 8190 crosses it and is fetched.
+  const auto installed = session_.eval(R"(
+    const call = (command, args) => __HALYX_INTERNALS__.invoke("plugin:menu|" + command, args);
+    window.got = [];
+    const channel = "__CHANNEL__:" + __HALYX_INTERNALS__.transformCallback((m) => got.push(m));
+    const [small] = await call("new", { kind: "MenuItem", handler: channel,
+      options: { id: "s".repeat(8189), text: "Small", accelerator: "CmdOrCtrl+Shift+K" } });
+    const [large] = await call("new", { kind: "MenuItem", handler: channel,
+      options: { id: "l".repeat(8190), text: "Large", accelerator: "CmdOrCtrl+Shift+L" } });
+    const [check] = await call("new", { kind: "Check", handler: channel,
+      options: { id: "check", text: "Check", accelerator: "CmdOrCtrl+Shift+J" } });
+    const [submenu] = await call("new", { kind: "Submenu", handler: channel,
+      options: { text: "Page", items: [[small, "MenuItem"], [large, "MenuItem"], [check, "Check"]] } });
+    const [bar] = await call("new", { kind: "Menu", handler: channel,
+      options: { items: [[submenu, "Submenu"]] } });
+    window.check = check;
+    const previous = await call("set_as_app_menu", { rid: bar });
+    return previous !== null;)");
+  EXPECT_EQ(installed, true);
+  keys("ctrl+shift+k");
+  keys("ctrl+shift+l");
+  keys("ctrl+shift+j");
+  const auto got = session_.eval(R"(
+    return { values: got.map((m) => [m.message.length, m.message[0], m.index]),
+             checked: await __HALYX_INTERNALS__.invoke("plugin:menu|is_checked", { rid: check }) };)");
+  EXPECT_EQ(got, parse(R"({"values":[[8189,"s",0],[8190,"l",1],[5,"c",2]],"checked":true})"));
+}
+
+}  // namespace
+}  // namespace quarnel::testing
