@@ -16,7 +16,9 @@ TaskPool::TaskPool(unsigned threads)
     : impl_(std::make_unique<Impl>(
           threads != 0 ? threads : std::max(2u, std::thread::hardware_concurrency()))) {}
 
-TaskPool::~TaskPool() { impl_->pool.join(); }
+TaskPool::~TaskPool() {
+  impl_->pool.join();
+}
 
 void TaskPool::spawn(std::function<void()> task) {
   boost::asio::post(impl_->pool, std::move(task));
