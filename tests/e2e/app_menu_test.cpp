@@ -21,20 +21,9 @@ class AppMenu : public ::testing::Test {
       GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
     }
     ASSERT_TRUE(session_.started());
-    const auto windows = session_.x11().windows_titled("Quarnel");
-    ASSERT_FALSE(windows.empty());
-    window_ = std::to_string(windows.front().id);
   }
-  // Keys typed into the application's window.
-  void keys(const std::string& keys) {
-    ASSERT_EQ(
-        std::system(
-            ("xdotool windowactivate --sync " + window_ + " key --delay 100 " + keys).c_str()),
-        0);
-    std::this_thread::sleep_for(500ms);
-  }
+  void keys(const std::string& keys) { session_.press_keys(keys); }
   PageSession session_{"menu"};
-  std::string window_;
 };
 
 TEST_F(AppMenu, CopyAndPasteThroughTheEditMenuShortcuts) {

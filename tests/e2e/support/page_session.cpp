@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+#include <thread>
+
 namespace quarnel::testing {
 
 using namespace std::chrono_literals;
@@ -25,6 +28,15 @@ PageSession::~PageSession() {
     app_->signal(SIGTERM);
     app_->wait(10s);
   }
+}
+
+void PageSession::press_keys(const std::string& keys) {
+  const auto windows = probe_.windows_titled("Quarnel");
+  ASSERT_FALSE(windows.empty()) << "no window titled Quarnel";
+  const std::string command = "xdotool windowactivate --sync " +
+                              std::to_string(windows.front().id) + " key --delay 100 " + keys;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::this_thread::sleep_for(700ms);
 }
 
 std::optional<ScriptResult> PageSession::run(const std::string& body) {

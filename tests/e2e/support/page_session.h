@@ -24,6 +24,10 @@ class PageSession {
   ChildProcess& app() { return *app_; }
   X11Probe& x11() { return probe_; }
 
+  // Types keys (xdotool key names, e.g. "ctrl+shift+k") into the application's window, then
+  // gives the page a moment to react.
+  void press_keys(const std::string& keys);
+
   // Runs `body` as an async function in the page; the value it returns, as JSON.
   boost::json::value eval(const std::string& body);
   // The same, expecting the script to throw: what it threw, as JSON.
