@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 namespace quarnel::testing {
 namespace {
@@ -65,14 +66,28 @@ platform::SchemeRequest HeadlessApp::scheme_request(const std::string& command,
 
 std::optional<platform::SchemeResponse> HeadlessApp::send(platform::SchemeRequest request,
                                                           const std::string& label) {
-  auto answer = std::make_shared<std::optional<platform::SchemeResponse>>();
+  // Commands that run on the worker pool answer from there while this thread waits.
+  struct Slot {
+    std::mutex mutex;
+    std::optional<platform::SchemeResponse> response;
+  };
+  auto slot = std::make_shared<Slot>();
   platform::SchemeResponder::Sink sink;
-  sink.respond = [answer](platform::SchemeResponse response) { *answer = std::move(response); };
+  sink.respond = [slot](platform::SchemeResponse response) {
+    std::lock_guard lock(slot->mutex);
+    slot->response = std::move(response);
+  };
   sink.withhold = [] {};
   webview(label).handler().on_scheme_request("ipc", std::move(request),
                                              platform::SchemeResponder(std::move(sink)));
-  system_.drain_until([&] { return answer->has_value(); }, std::chrono::seconds(5));
-  return *answer;
+  system_.drain_until(
+      [&] {
+        std::lock_guard lock(slot->mutex);
+        return slot->response.has_value();
+      },
+      std::chrono::seconds(5));
+  std::lock_guard lock(slot->mutex);
+  return std::move(slot->response);
 }
 
 CallResult HeadlessApp::invoke(const std::string& command, const boost::json::value& payload,
