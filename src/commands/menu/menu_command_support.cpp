@@ -45,6 +45,18 @@ Expected<MenuKind> container_kind(const Invocation& call) {
   return kind_arg(call, {MenuKind::menu, MenuKind::submenu}, kUnexpectedKind);
 }
 
+Expected<ContainerRef> container_args(const Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  auto kind = container_kind(call);
+  if (!kind) {
+    return fail(std::move(kind).error());
+  }
+  return ContainerRef{*rid, *kind};
+}
+
 // The refusal for a kind that lacks what a command reads or changes.
 std::string lacks(std::string_view what) {
   return std::string(kUnexpectedKind) + ": this kind has no " + std::string(what);

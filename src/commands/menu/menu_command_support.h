@@ -37,6 +37,12 @@ Expected<MenuKind> kind_arg(const bridge::Invocation& call,
                             std::initializer_list<MenuKind> accepted, std::string_view refusal);
 // A "kind" of "Menu" or "Submenu"; another fails with kUnexpectedKind.
 Expected<MenuKind> container_kind(const bridge::Invocation& call);
+// The "rid" and "kind" of a command that works on a menu or submenu, read in that order.
+struct ContainerRef {
+  ResourceId rid = 0;
+  MenuKind kind = MenuKind::menu;
+};
+Expected<ContainerRef> container_args(const bridge::Invocation& call);
 // The refusal for a kind that lacks what a command reads or changes:
 // "unexpected menu item kind: this kind has no <what>".
 std::string lacks(std::string_view what);

@@ -13,13 +13,9 @@ using bridge::BridgeResponse;
 using bridge::Invocation;
 
 BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   auto window = window_arg(runtime, call);
   if (!window) {
@@ -34,7 +30,7 @@ BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
     if (native == nullptr) {
       return json::value(nullptr);
     }
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }

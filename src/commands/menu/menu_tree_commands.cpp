@@ -69,13 +69,9 @@ BridgeResponse serve_create_default(AppRuntime& runtime, const Invocation& call)
 
 BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, const Queue& queue,
                                Placement placement) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   auto items = bridge::arg<menu::MenuItemSpecs>(call, "items");
   if (!items) {
@@ -90,7 +86,7 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
     position = *at;
   }
   return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }
@@ -137,13 +133,9 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
 }
 
 BridgeResponse serve_remove(AppRuntime& runtime, const Invocation& call) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   auto item = bridge::arg<menu::MenuItemRef>(call, "item");
   if (!item) {
@@ -154,7 +146,7 @@ BridgeResponse serve_remove(AppRuntime& runtime, const Invocation& call) {
                                          ": a `Menu` is never an item of another menu");
   }
   return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }
@@ -174,20 +166,16 @@ BridgeResponse serve_remove(AppRuntime& runtime, const Invocation& call) {
 }
 
 BridgeResponse serve_remove_at(AppRuntime& runtime, const Invocation& call) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   auto position = bridge::arg<std::uint64_t>(call, "position");
   if (!position) {
     return BridgeResponse::error_message(position.error());
   }
   return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }
@@ -204,16 +192,12 @@ BridgeResponse serve_remove_at(AppRuntime& runtime, const Invocation& call) {
 }
 
 BridgeResponse serve_items(AppRuntime& runtime, const Invocation& call) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }
@@ -230,20 +214,16 @@ BridgeResponse serve_items(AppRuntime& runtime, const Invocation& call) {
 }
 
 BridgeResponse serve_get(AppRuntime& runtime, const Invocation& call) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = container_kind(call);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
+  auto container = container_args(call);
+  if (!container) {
+    return BridgeResponse::error_message(container.error());
   }
   auto id = bridge::arg<std::string>(call, "id");
   if (!id) {
     return BridgeResponse::error_message(id.error());
   }
   return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto target = target_of(context, *rid, *kind);
+    auto target = target_of(context, container->rid, container->kind);
     if (!target) {
       return fail(std::move(target).error());
     }
