@@ -10,6 +10,7 @@
 namespace quarnel::testing {
 namespace {
 
+using namespace std::chrono_literals;
 using boost::json::parse;
 using boost::json::value;
 
@@ -230,6 +231,43 @@ TEST_F(BlockedScheme, LargeAnswersArriveWholeOverTheMessageChannel) {
     }
     return sizes;)");
   EXPECT_EQ(result, parse("[[10239, true], [10241, true], [10601, true]]"));
+}
+
+TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
+  // Calls sent while the document is being replaced are answered into its successor, which
+  // has no callbacks under their ids.
+  const value sent = session_.eval(R"(
+    await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    addEventListener("pagehide", () => {
+      for (let i = 0; i < 20; i++) __HALYX_INTERNALS__.invoke("plugin:app|version");
+    });
+    setTimeout(() => location.reload(), 100);
+    return true;)");
+  ASSERT_EQ(sent, true);
+  // Waits for the second load of the page, then for its driver.
+  const auto loads = [&] {
+    int count = 0;
+    for (const RecordedRequest& request : session_.server().requests()) {
+      count += request.method == "GET" && request.path == "/";
+    }
+    return count;
+  };
+  for (int waited = 0; loads() < 2 && waited < 100; ++waited) {
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(loads(), 2);
+  std::this_thread::sleep_for(300ms);
+  const value result = session_.eval(R"(
+    const prefix = "[HALYX] Couldn't find callback id ";
+    for (let waited = 0; waited < 5000; waited += 50) {
+      if (window.warnings.filter((w) => w.startsWith(prefix)).length === 20) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const stale = window.warnings.filter((w) => w.startsWith(prefix));
+    return { stale: stale.length,
+             explained: stale.every((w) => /^\[HALYX\] Couldn't find callback id \d+\. This can happen when the page was reloaded /.test(w)),
+             fresh: await __HALYX_INTERNALS__.invoke("plugin:app|version") };)");
+  EXPECT_EQ(result, parse(R"({"stale":20,"explained":true,"fresh":"0.1.0"})"));
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ TEST_F(PageMenu, ShortcutsOfAnInstalledMenuSendItemIdsOverChannels) {
   // 8190 crosses it and is fetched.
   const auto installed = session_.eval(R"(
     const call = (command, args) => __HALYX_INTERNALS__.invoke("plugin:menu|" + command, args);
+    // Notes the data ids the page is told to fetch, to ask for one a second time later.
+    window.fetchedIds = [];
+    const fetch = window.fetch;
+    window.fetch = (url, init) => {
+      const id = init && init.headers && new Headers(init.headers).get("Halyx-Channel-Id");
+      if (id !== null && id !== undefined) fetchedIds.push(id);
+      return fetch(url, init);
+    };
     window.got = [];
     const channel = "__CHANNEL__:" + __HALYX_INTERNALS__.transformCallback((m) => got.push(m));
     const [small] = await call("new", { kind: "MenuItem", handler: channel,
@@ -50,9 +58,18 @@ TEST_F(PageMenu, ShortcutsOfAnInstalledMenuSendItemIdsOverChannels) {
   keys("ctrl+shift+l");
   keys("ctrl+shift+j");
   const auto got = session_.eval(R"(
+    const fetches = fetchedIds.length;
+    let again;
+    try {
+      await __HALYX_INTERNALS__.invoke("plugin:__HALYX_CHANNEL__|fetch", null,
+                                       { headers: { "Halyx-Channel-Id": fetchedIds[0] } });
+    } catch (e) { again = e; }
     return { values: got.map((m) => [m.message.length, m.message[0], m.index]),
-             checked: await __HALYX_INTERNALS__.invoke("plugin:menu|is_checked", { rid: check }) };)");
-  EXPECT_EQ(got, parse(R"({"values":[[8189,"s",0],[8190,"l",1],[5,"c",2]],"checked":true})"));
+             checked: await __HALYX_INTERNALS__.invoke("plugin:menu|is_checked", { rid: check }),
+             fetches, again };)");
+  // The large id was fetched once; its data is gone after that.
+  EXPECT_EQ(got, parse(R"({"values":[[8189,"s",0],[8190,"l",1],[5,"c",2]],"checked":true,
+                           "fetches":1,"again":"data not found"})"));
 }
 
 }  // namespace
