@@ -4,6 +4,7 @@
 #   ./quarnel.sh run                 install what is missing, build, start the application
 #   ./quarnel.sh test                install what is missing, build, run every test
 #   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
+#   ./quarnel.sh demo                build against examples/playground, serve it, start the app
 #
 # Set-up installs Debian packages with apt-get, so the first run needs root.
 set -euo pipefail
@@ -63,6 +64,41 @@ screenshot() {
   say "Screenshot saved to $file"
 }
 
+# Builds the application with examples/playground as its front end (in build-demo, so the
+# normal build keeps its address), serves that folder on a loopback port with python3's
+# http.server, runs the application and stops the server when the application ends.
+demo() {
+  local port="${QUARNEL_DEMO_PORT:-47800}"
+  local url="http://127.0.0.1:$port/"
+  local build_dir="$root_dir/build-demo" # configure_and_build builds in this folder
+  configure_and_build -DQUARNEL_FRONTEND_URL="$url" -DQUARNEL_BUILD_TESTS=OFF
+  if ! have_display; then
+    say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window"
+    say "cannot be shown here. docs/images/playground.png shows what the playground looks like."
+    exit 2
+  fi
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    say "Port $port is taken; choose another one: QUARNEL_DEMO_PORT=<port> $0 demo"
+    exit 1
+  fi
+  local log="$build_dir/playground-server.log"
+  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root_dir/examples/playground" \
+    >"$log" 2>&1 &
+  local server=$!
+  trap "kill $server 2>/dev/null || true" EXIT # the pid is expanded now
+  trap 'exit 130' INT TERM
+  local tries=0
+  until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+    if ! kill -0 "$server" 2>/dev/null || ((++tries > 100)); then
+      say "The playground server did not start on 127.0.0.1:$port; see $log"
+      exit 1
+    fi
+    sleep 0.1
+  done
+  say "Serving examples/playground at $url (requests are logged to $log)"
+  "$build_dir/quarnel"
+}
+
 command="${1:-}"
 shift || true
 case "$command" in
@@ -93,8 +129,13 @@ case "$command" in
     configure_and_build
     screenshot "$@"
     ;;
+  demo)
+    packages+=(python3)
+    install_missing_packages
+    demo
+    ;;
   *)
-    say "usage: $0 run | test | screenshot [FILE]"
+    say "usage: $0 run | test | screenshot [FILE] | demo"
     exit 2
     ;;
 esac
