@@ -1,0 +1,134 @@
+// The floor of the page benchmarks: a bare GTK window with a WebKitGTK view, an "ipc" URL
+// scheme handler and an "ipc" script message handler that answer a constant, and a small
+// page-side shim shaped like the bridge's invoke. Everything the application adds on top of
+// the engine (keys, access checks, routing, encoding) is missing here on purpose.
+//
+//   quarnel_bare_responder URL
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kAnswer[] = "\"0.1.0\"";
+
+// Offers window.__bare.scheme(cmd, payload) and window.__bare.channel(cmd, payload), both
+// resolving with the native side's answer.
+constexpr char kShim[] = R"JS(
+(() => {
+  const callbacks = new Map();
+  let next = 1;
+  window.__bareRun = (id, value) => {
+    const resolve = callbacks.get(id);
+    callbacks.delete(id);
+    if (resolve) resolve(value);
+  };
+  const raw = (payload) => payload instanceof Uint8Array || payload instanceof ArrayBuffer;
+  window.__bare = {
+    scheme(cmd, payload) {
+      return fetch("ipc://localhost/" + encodeURIComponent(cmd), {
+        method: "POST",
+        body: raw(payload) ? payload : JSON.stringify(payload ?? {}),
+        headers: { "Content-Type": raw(payload) ? "application/octet-stream" : "application/json",
+                   "Halyx-Callback": "1", "Halyx-Error": "2", "Halyx-Invoke-Key": "k" },
+      }).then((response) => response.json());
+    },
+    channel(cmd, payload) {
+      return new Promise((resolve) => {
+        const callback = next++;
+        callbacks.set(callback, resolve);
+        window.webkit.messageHandlers.ipc.postMessage(JSON.stringify(
+          { cmd, callback, error: callback, payload: payload ?? {}, options: {} }));
+      });
+    },
+  };
+})();
+)JS";
+
+void add_cors_headers(SoupMessageHeaders* headers) {
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
+  soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Halyx-Response");
+}
+
+void drain_body(WebKitURISchemeRequest* request) {
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) {
+    return;
+  }
+  static char buffer[64 * 1024];
+  while (g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr) > 0) {
+  }
+  g_object_unref(stream);
+}
+
+void answer_scheme(WebKitURISchemeRequest* request, gpointer) {
+  const bool preflight =
+      std::strcmp(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0;
+  drain_body(request);
+  const char* body = preflight ? "" : kAnswer;
+  GInputStream* stream = g_memory_input_stream_new_from_data(body, std::strlen(body), nullptr);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(std::strlen(body)));
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  add_cors_headers(headers);
+  if (preflight) {
+    soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
+  } else {
+    soup_message_headers_append(headers, "Halyx-Response", "ok");
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+void answer_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer view) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  char* text = jsc_value_to_string(value);
+  const char* callback = std::strstr(text, "\"callback\":");
+  const long id = callback != nullptr ? std::strtol(callback + 11, nullptr, 10) : 0;
+  g_free(text);
+  const std::string script = "window.__bareRun(" + std::to_string(id) + ", " + kAnswer + ")";
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    g_printerr("usage: %s URL\n", argv[0]);
+    return 2;
+  }
+  gtk_init(&argc, &argv);
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, "ipc", answer_scheme, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* shim =
+      webkit_user_script_new(kShim, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, shim);
+  webkit_user_script_unref(shim);
+  webkit_user_content_manager_register_script_message_handler(content, "ipc");
+  GtkWidget* view = webkit_web_view_new_with_user_content_manager(content);
+  g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(answer_message), view);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "Quarnel floor");
+  gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}

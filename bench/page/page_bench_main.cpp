@@ -1,0 +1,181 @@
+// Page round trips, start-up and memory of the application next to the floor: the bare
+// WebKitGTK responder running the same page. Each program is started fresh for every run; the
+// table shows the median of the runs and each ratio next to its goal.
+//
+//   quarnel_page_bench [RUNS]      (needs an X display; `./quarnel.sh bench` provides one)
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "http_server.h"
+#include "process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using quarnel::testing::ChildProcess;
+using quarnel::testing::HttpServer;
+namespace json = boost::json;
+
+struct Program {
+  std::string name;
+  std::string path;
+  std::vector<std::string> arguments;
+};
+
+// What one run of one program gave, by figure name.
+using Figures = std::map<std::string, double>;
+
+double epoch_ms() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// A "Vm..." line of /proc/<pid>/status, in MiB.
+std::optional<double> status_mib(int pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) {
+      return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+  }
+  return std::nullopt;
+}
+
+// Runs the page once in `program` with the pages of `carrier`; empty figures on failure.
+Figures run_once(const Program& program, const std::string& carrier) {
+  HttpServer server(std::string(QUARNEL_BENCH_PAGES) + "/" + carrier, QUARNEL_BENCH_PORT);
+  const double started = epoch_ms();
+  ChildProcess app(program.path, program.arguments);
+  Figures figures;
+  for (;;) {
+    const auto text = server.wait_for_report(120s);
+    if (!text) {
+      std::fprintf(stderr, "%s (%s): no report from the page\n%s\n", program.name.c_str(),
+                   carrier.c_str(), app.standard_error().c_str());
+      return {};
+    }
+    const json::object report = json::parse(*text).as_object();
+    const std::string kind(report.at("kind").as_string());
+    if (kind == "startup") {
+      figures["startup.first-script"] = report.at("firstScriptAt").to_number<double>() - started;
+      figures["startup.first-invoke"] = report.at("firstInvokeAt").to_number<double>() - started;
+    } else if (kind == "round-trips") {
+      for (const auto& [name, value] : report.at("figures").as_object()) {
+        figures[carrier + "." + std::string(name)] = value.to_number<double>();
+      }
+    } else if (kind == "memory") {
+      const auto calls = report.at("calls").to_number<std::int64_t>();
+      if (auto rss = status_mib(app.pid(), "VmRSS")) {
+        figures["memory.rss-after-" + std::to_string(calls)] = *rss;
+      }
+    } else if (kind == "done") {
+      if (auto peak = status_mib(app.pid(), "VmHWM")) {
+        figures["memory.peak"] = *peak;
+      }
+      break;
+    } else {
+      std::fprintf(stderr, "%s (%s): %s\n", program.name.c_str(), carrier.c_str(), text->c_str());
+      return {};
+    }
+  }
+  app.signal(SIGTERM);
+  app.wait(10s);
+  return figures;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Row {
+  const char* figure;
+  const char* label;
+  const char* unit;
+  const char* goal;  // empty when the row is informational
+};
+
+constexpr Row kRows[] = {
+    {"scheme.sequential", "invoke over the scheme, one at a time", "µs/call", "1.10"},
+    {"scheme.inFlight32", "invoke over the scheme, 32 in flight", "µs/call", "1.10"},
+    {"channel.sequential", "invoke over the message channel, one at a time", "µs/call", "1.10"},
+    {"channel.inFlight32", "invoke over the message channel, 32 in flight", "µs/call", "1.10"},
+    {"scheme.raw1MB", "1 MB octet-stream body over the scheme", "µs/call", "1.10"},
+    {"scheme.raw16MB", "16 MB octet-stream body over the scheme", "µs/call", "1.10"},
+    {"startup.first-script", "process start to the page's first script", "ms", "1.10"},
+    {"startup.first-invoke", "process start to the first invoke answered", "ms", "1.10"},
+    {"memory.rss-after-10000", "resident size after 10,000 calls", "MiB", ""},
+    {"memory.rss-after-100000", "resident size after 100,000 calls", "MiB", ""},
+    {"memory.peak", "peak resident size after 100,000 calls", "MiB", ""},
+};
+
+std::string machine() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string model = "unknown CPU";
+  for (std::string line; std::getline(cpuinfo, line);) {
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string url = "http://127.0.0.1:" + std::to_string(QUARNEL_BENCH_PORT) + "/";
+  const Program application{"quarnel", QUARNEL_BENCH_APP, {}};
+  const Program floor{"floor", QUARNEL_BENCH_FLOOR, {url}};
+
+  // Runs alternate between the two programs so that a noisy moment hurts both alike.
+  std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+  for (int run = 0; run < runs; ++run) {
+    for (const char* carrier : {"scheme", "channel"}) {
+      for (const Program* program : {&application, &floor}) {
+        for (const auto& [name, value] : run_once(*program, carrier)) {
+          // Start-up is measured on the scheme page only: the other one starts with a fallback.
+          if (name.rfind("startup.", 0) == 0 && std::string(carrier) != "scheme") {
+            continue;
+          }
+          samples[program->name][name].push_back(value);
+        }
+      }
+    }
+  }
+
+  char date[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
+  std::printf("Page benchmarks, median of %d runs, %s, %s\n\n", runs, date, machine().c_str());
+  std::printf("| figure | quarnel | floor | ratio | goal |\n|---|---|---|---|---|\n");
+  bool complete = true;
+  for (const Row& row : kRows) {
+    const auto& ours = samples["quarnel"][row.figure];
+    const auto& theirs = samples["floor"][row.figure];
+    if (ours.empty() || theirs.empty()) {
+      std::printf("| %s | missing | missing | | |\n", row.label);
+      complete = false;
+      continue;
+    }
+    const double a = median(ours);
+    const double b = median(theirs);
+    std::printf("| %s | %.1f %s | %.1f %s | %.2f | %s |\n", row.label, a, row.unit, b, row.unit,
+                a / b, *row.goal ? (std::string("≤ ") + row.goal).c_str() : "");
+  }
+  return complete ? 0 : 1;
+}
