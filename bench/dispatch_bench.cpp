@@ -1,9 +1,11 @@
 // Native dispatch of one page call on the headless backend: reading the scheme request, the
-// invoke-key test, the access check, routing, a trivial command and encoding the answer.
+// invoke-key test, the access check, routing, a trivial command and encoding the answer; and
+// the definition thread of start-up.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "app/definition_worker.h"
 #include "platform/headless/headless_window_system.h"
 #include "shell/shell.h"
 
@@ -87,5 +89,16 @@ void MessageChannelVersion(benchmark::State& state) {
   benchmark::DoNotOptimize(app.webview->scripts_run().size());
 }
 BENCHMARK(MessageChannelVersion);
+
+// Start-up's definition step: a worker thread with an 8 MiB stack builds the definition.
+void DefinitionThread(benchmark::State& state) {
+  for (auto _ : state) {
+    auto definition = app::inner([](definition::AssetSet assets) {
+      return definition::build_app_definition(std::move(assets), "https://app.quarnel.test/");
+    });
+    benchmark::DoNotOptimize(definition);
+  }
+}
+BENCHMARK(DefinitionThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
