@@ -5,6 +5,7 @@
 #   ./quarnel.sh test                install what is missing, build, run every test
 #   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
+#   ./quarnel.sh bench [RUNS]        build the benchmarks and print their tables
 #
 # Set-up installs Debian packages with apt-get, so the first run needs root.
 set -euo pipefail
@@ -99,6 +100,15 @@ demo() {
   "$build_dir/quarnel"
 }
 
+# Native dispatch (Google Benchmark), then page round trips, start-up and memory next to the
+# bare WebKitGTK floor under a private Xvfb display, median of RUNS runs (default 3).
+bench() {
+  local build_dir="$root_dir/build-bench" # configure_and_build builds in this folder
+  configure_and_build -DCMAKE_BUILD_TYPE=Release -DQUARNEL_BUILD_TESTS=OFF -DQUARNEL_BUILD_BENCH=ON
+  "$build_dir/bench/quarnel_bench"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quarnel_page_bench" "$@"
+}
+
 command="${1:-}"
 shift || true
 case "$command" in
@@ -134,8 +144,12 @@ case "$command" in
     install_missing_packages
     demo
     ;;
+  bench)
+    install_missing_packages
+    bench "$@"
+    ;;
   *)
-    say "usage: $0 run | test | screenshot [FILE] | demo"
+    say "usage: $0 run | test | screenshot [FILE] | demo | bench [RUNS]"
     exit 2
     ;;
 esac
