@@ -40,7 +40,7 @@ export function fillFacts(list, entries) {
 // An <output> that shows one call's outcome: green for a result, red for an error. An outcome
 // is { ok: true, value } (or { ok: true, text } for ready-made text) or { ok: false, error }.
 export function resultBox() {
-  return el("output", { class: "result mono" }, "—");
+  return el("output", { class: "result mono" });
 }
 
 export function setResult(box, outcome) {

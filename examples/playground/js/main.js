@@ -3,15 +3,15 @@
 import { inApp } from "./bridge.js";
 import { createPanel, startPanel } from "./panel.js";
 import * as appFacts from "./panels/app_facts.js";
-import * as paths from "./panels/paths.js";
 import * as geometry from "./panels/geometry.js";
+import * as paths from "./panels/paths.js";
 import * as monitors from "./panels/monitors.js";
 import * as menus from "./panels/menus.js";
 import * as channels from "./panels/channels.js";
 import * as images from "./panels/images.js";
 import * as refusals from "./panels/refusals.js";
 
-const panels = [appFacts, paths, geometry, monitors, menus, channels, images, refusals];
+const panels = [appFacts, geometry, paths, monitors, menus, channels, images, refusals];
 
 if (!inApp) {
   const banner = document.getElementById("banner");

@@ -44,9 +44,22 @@ void send_all(int fd, const std::string& data) {
   }
 }
 
+// Puts `insert` before the last "</body>" (any letter case), or at the end when there is none.
+void insert_into_html(std::string& html, const std::string& insert) {
+  const auto end_tag = lower(html).rfind("</body>");
+  html.insert(end_tag == std::string::npos ? html.size() : end_tag, insert);
+}
+
 }  // namespace
 
-HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port) : root_(std::move(root)) {
+HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port)
+    : HttpServer(std::move(root), port, ServeOptions{}) {}
+
+HttpServer::HttpServer(std::filesystem::path root, std::uint16_t port, ServeOptions options)
+    : root_(std::move(root)), options_(std::move(options)) {
+  if (options_.shared_folder.empty()) {
+    options_.shared_folder = root_.parent_path() / "shared";
+  }
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int yes = 1;
   ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -218,7 +231,7 @@ void HttpServer::handle(int client) {
     // Pages of a folder come first; files every page uses (the driver) sit in "shared".
     auto file = root_ / path.substr(1);
     if (!std::filesystem::exists(file)) {
-      file = root_.parent_path() / "shared" / path.substr(1);
+      file = options_.shared_folder / path.substr(1);
     }
     std::ifstream in(file, std::ios::binary);
     if (path.find("..") != std::string::npos || !in) {
@@ -227,6 +240,9 @@ void HttpServer::handle(int client) {
     } else {
       body.assign(std::istreambuf_iterator<char>(in), {});
       type = content_type(file);
+      if (file.extension() == ".html" && !options_.html_insert.empty()) {
+        insert_into_html(body, options_.html_insert);
+      }
       // "page.html.headers" beside a page holds extra response headers, one per line.
       std::ifstream header_file(file.string() + ".headers");
       for (std::string header; std::getline(header_file, header);) {

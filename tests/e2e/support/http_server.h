@@ -28,10 +28,21 @@ struct RecordedRequest {
   std::string body;
 };
 
+// Where files beyond the served folder come from, and what the server adds to its HTML pages.
+struct ServeOptions {
+  // Searched for a path that the served folder does not hold (the page driver, for instance);
+  // empty means the folder "shared" beside the served one.
+  std::filesystem::path shared_folder;
+  // Inserted before "</body>" of every HTML file served (at its end when it has none), so that
+  // pages that were not written for the tests can still load the page driver.
+  std::string html_insert;
+};
+
 class HttpServer {
  public:
   // Serves files under `root`; "/" is "index.html". POST /report stores the body as a report.
   HttpServer(std::filesystem::path root, std::uint16_t port);
+  HttpServer(std::filesystem::path root, std::uint16_t port, ServeOptions options);
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
   ~HttpServer();
@@ -66,6 +77,7 @@ class HttpServer {
   };
 
   std::filesystem::path root_;
+  ServeOptions options_;
   std::uint16_t port_ = 0;
   int listener_ = -1;
   std::atomic<bool> stopping_ = false;

@@ -2,6 +2,7 @@
 // One run of the real program against the test server, with the page driver loaded: a test
 // hands scripts to the page and reads what they gave.
 #include <boost/json.hpp>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ class PageSession {
   // Serves `pages_folder` (a folder under tests/e2e/pages, with driver.js served from the
   // pages root) and starts the e2e build of the program.
   explicit PageSession(const std::string& pages_folder);
+  // Serves any folder, with the server's options (for a folder outside tests/e2e/pages, name
+  // where the driver is and have it inserted into the pages).
+  PageSession(const std::filesystem::path& folder, ServeOptions options);
   ~PageSession();
 
   bool started() const { return started_; }

@@ -45,8 +45,9 @@ export async function start(body) {
     el("div", { class: "image-row" }, canvas, facts),
     el("div", { class: "buttons" }, close), afterClose,
     el("div", { class: "form" },
-      el("label", {}, "Encoded images:"),
-      el("div", { class: "row" }, fromPath, load, loadBytes)),
+      el("label", {}, "Encoded images (PNG, ICO) are refused by this build:"),
+      el("div", { class: "row" }, fromPath),
+      el("div", { class: "row" }, load, loadBytes)),
     encoded,
   );
 

@@ -19,9 +19,9 @@ const examples = [
 
 // Which inputs each command reads.
 const commands = {
+  normalize: ["path"],
   join: ["paths"],
   resolve: ["paths"],
-  normalize: ["path"],
   dirname: ["path"],
   basename: ["path", "ext"],
   extname: ["path"],

@@ -31,19 +31,17 @@ const describePayload = (payload) =>
 export async function start(body) {
   const outcomes = await Promise.all(cases.map(([, command, payload]) => attempt(invoke(command, payload))));
   const wrong = [];
-  const rows = cases.map(([what, command, payload, expected], i) => {
+  const entries = cases.map(([what, command, payload, expected], i) => {
     const outcome = outcomes[i];
     const matches = !outcome.ok && (expected === null || outcome.error === expected);
     if (!matches) wrong.push(command);
     const received = outcome.ok ? `resolved with ${JSON.stringify(outcome.value)}` : outcome.error;
-    return el("tr", { class: matches ? "" : "bad" },
-      el("td", {}, el("div", { class: "muted" }, what), `${command} ${describePayload(payload)}`),
-      el("td", { class: matches ? "" : "bad", title: expected ?? "" },
+    return el("li", { class: matches ? "" : "bad", title: expected ? `expected: ${expected}` : "" },
+      el("div", { class: "call" }, el("span", { class: "muted" }, `${what} · `),
+        el("code", {}, command), " ", el("code", { class: "muted" }, describePayload(payload))),
+      el("div", { class: "rejection" },
         el("span", { class: matches ? "good" : "bad" }, matches ? "✓ " : "✗ "), received));
   });
-  body.append(el("table", { class: "calls" },
-    el("colgroup", {}, el("col", { style: "width: 42%" }), el("col")),
-    el("tr", {}, el("th", {}, "call"), el("th", {}, "rejection received")),
-    rows));
+  body.append(el("ul", { class: "refusals" }, entries));
   if (wrong.length > 0) throw `not refused as documented: ${wrong.join(", ")}`;
 }
