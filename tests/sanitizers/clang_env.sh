@@ -1,0 +1,55 @@
+# Shared by tests/sanitize.sh and tests/fuzz/run.sh (sourced, not run): installs what a clang
+# sanitizer build of the library needs, and names the compiler and the build settings.
+#
+# Set-up installs Debian packages with apt-get, so the first run on a fresh machine needs root.
+
+sanitizer_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root_dir="$(cd "$sanitizer_dir/../.." && pwd)"
+
+# The library's own build packages and the clang tool chain: the compiler, the sanitizer and
+# libFuzzer runtimes, and llvm-symbolizer for readable stacks.
+clang_packages=(
+  build-essential cmake pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  libboost1.81-dev libboost-json1.81-dev libicu-dev
+  libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev llvm
+)
+
+say() { printf '%s\n' "$*" >&2; }
+
+install_clang_packages() {
+  local missing=()
+  for package in "${clang_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    say "These Debian packages are missing: ${missing[*]}"
+    say "Run this command as root once (or install them with sudo apt-get install)."
+    exit 1
+  fi
+  say "Installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Parallel build and test jobs: JOBS, else one per processor.
+jobs="${JOBS:-$(nproc)}"
+
+# Configures a clang build of the repository in $1 with the further CMake arguments given.
+# -O1 with line tables only: stacks keep file and line, and the sanitizer builds compile in
+# about a third of the time that -O2 -g takes.
+configure_clang_build() {
+  local build_dir="$1"
+  shift
+  cmake -S "$root_dir" -B "$build_dir" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+    "$@" >/dev/null
+}
