@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 extern char** environ;
@@ -85,6 +87,34 @@ std::string ChildProcess::standard_error() {
     captured_.append(buffer, static_cast<std::size_t>(n));
   }
   return captured_;
+}
+
+std::optional<long> resident_kib(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<int> child_processes(int pid, std::string_view name_prefix) {
+  std::vector<int> found;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream children(task.path() / "children");
+    for (int child = 0; children >> child;) {
+      std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+      std::string name;
+      std::getline(comm, name);
+      if (name.rfind(name_prefix, 0) == 0) {
+        found.push_back(child);
+      }
+    }
+  }
+  return found;
 }
 
 }  // namespace quarnel::testing

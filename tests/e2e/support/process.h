@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel::testing {
@@ -28,5 +29,13 @@ class ChildProcess {
   std::string captured_;
   bool reaped_ = false;
 };
+
+// Resident set size of a running process in KiB (VmRSS in /proc/<pid>/status); nullopt when the
+// process is gone.
+std::optional<long> resident_kib(int pid);
+
+// The direct children of a process whose command name (/proc/<pid>/comm, at most 15 characters)
+// begins with `name_prefix`.
+std::vector<int> child_processes(int pid, std::string_view name_prefix);
 
 }  // namespace quarnel::testing
