@@ -104,13 +104,17 @@ TEST_F(Playground, AShortcutOfThePagesMenuBarArrivesOnTheChannel) {
 TEST_F(Playground, AnItemOfAPopupMenuSendsALargeIdThatIsFetched) {
   // Where the button is on the screen: the web view's position plus the button's centre.
   const auto at = session_.eval(R"(
-    const box = document.querySelector("#panel-channels button").getBoundingClientRect();
+    const button = document.querySelector("#panel-channels button");
+    button.scrollIntoView({ block: "center" });
+    const box = button.getBoundingClientRect();
     const origin = await __HALYX_INTERNALS__.invoke("plugin:window|inner_position");
     return [Math.round(origin.x + box.x + box.width / 2), Math.round(origin.y + box.y + box.height / 2)];)");
   const auto& point = at.as_array();
   const std::string click = "xdotool mousemove " + std::to_string(point[0].as_int64()) + " " +
                             std::to_string(point[1].as_int64()) +
                             " click 1 sleep 1 key Down Down Return";
+  // The menu opens at the pointer; a second leaves ample time before the keys choose its
+  // second item.
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
   EXPECT_EQ(session_.eval(R"(
     const log = () => document.querySelector("#panel-channels .log").textContent;

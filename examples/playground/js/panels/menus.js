@@ -6,7 +6,7 @@ import { menuChannel, onMenuActivation } from "../menu_channel.js";
 
 export const id = "menus";
 export const title = "Menus";
-export const blurb = "plugin:menu|new, set_as_app_menu, popup — right-click the box below.";
+export const blurb = "plugin:menu|new, set_as_app_menu, popup — right-click inside this panel.";
 
 const menu = (command, args) => call(`menu|${command}`, args);
 
