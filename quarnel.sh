@@ -66,8 +66,8 @@ screenshot() {
 }
 
 # Builds the application with examples/playground as its front end (in build-demo, so the
-# normal build keeps its address), serves that folder on a loopback port with python3's
-# http.server, runs the application and stops the server when the application ends.
+# normal build keeps its address), serves that folder on a loopback port with python3,
+# runs the application and stops the server when the application ends.
 demo() {
   local port="${QUARNEL_DEMO_PORT:-47800}"
   local url="http://127.0.0.1:$port/"
@@ -83,8 +83,17 @@ demo() {
     exit 1
   fi
   local log="$build_dir/playground-server.log"
-  python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root_dir/examples/playground" \
-    >"$log" 2>&1 &
+  # python3's http.server, with "Cache-Control: no-store" so that an edited playground file is
+  # what the next start shows, not the web view's cached copy.
+  python3 -c '
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+handler = functools.partial(Handler, directory=sys.argv[2])
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler).serve_forever()
+' "$port" "$root_dir/examples/playground" >"$log" 2>&1 &
   local server=$!
   trap "kill $server 2>/dev/null || true" EXIT # the pid is expanded now
   trap 'exit 130' INT TERM
