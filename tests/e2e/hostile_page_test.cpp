@@ -1,0 +1,233 @@
+// A page that attacks the bridge on both carriers: hand-made scheme requests with huge and
+// malformed headers, command names that are not UTF-8, bodies nested a hundred thousand levels
+// deep or a hundred megabytes long, and thousands of wrong invoke keys; hand-made messages that
+// are no JSON, have the wrong shape, are huge or deep. Each barrage must get the refusals the
+// reading rules give (and wrong keys nothing but one standard-error line each), after each one
+// ordinary calls on both carriers must still be answered, the application must stay alive, and
+// its resident size must come back down afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+#include <iostream>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::parse;
+using boost::json::value;
+
+// A sanity bound only: once the engine has collected what the page sent, the application must
+// be within this much of where it started.
+constexpr long kSettledGrowthLimitKib = 200 * 1024;
+
+struct Barrage {
+  const char* name;      // a barrage of pages/hostile/hostile.js
+  const char* expected;  // the members of its result that are checked, as JSON
+  long wrong_key_lines;  // standard-error lines it must cause
+};
+
+const Barrage kBarrages[] = {
+    {"schemeHeaders", R"({
+      "hugeValue": [200, "ok", "0.1.0"],
+      "manyHeaders": [200, "ok", "0.1.0"],
+      "hugeCallback": [500, null, "Halyx callback header value must be a numeric string"],
+      "zeroPaddedCallback": [200, "ok", "0.1.0"],
+      "latin1Callback": [500, null, "Halyx callback header value must be a string"],
+      "latin1Error": [500, null, "Halyx error header value must be a string"],
+      "hugeError": [500, null, "Halyx error header value must be a numeric string"],
+      "noError": [500, null, "missing Halyx-Error header"],
+      "hugeContentType": [200, "ok", "0.1.0"],
+      "brokenContentType": [500, null, "unknown content type"],
+      "latin1ContentType": [200, "ok", "0.1.0"],
+      "textContentType": [500, null, "content type text/html is not implemented"],
+      "put": [405, null, "only POST and OPTIONS are allowed"],
+      "delete": [405, null, "only POST and OPTIONS are allowed"]})",
+     0},
+    // Bytes that are not UTF-8 become replacement characters, one per bad byte; the long name
+    // comes back whole inside the refusal (its length is what the page reports).
+    {"schemeCommands", R"({
+      "invalidBytes": [200, "error", "Command \uFFFD\uFFFD\uFFFD not found"],
+      "invalidModule": [200, "error", "Command plugin:\uFFFD\uFFFD\uFFFD|version not allowed by ACL"],
+      "surrogateCommand": [200, "error", "Command plugin:app|\uFFFD\uFFFD\uFFFD not allowed by ACL"],
+      "overlongNul": [200, "error", "Command \uFFFD\uFFFD not found"],
+      "nul": [200, "error", "Command \u0000 not found"],
+      "brokenEscape": [200, "error", "Command plugin:app|version% not allowed by ACL"],
+      "empty": [200, "error", "Command  not found"],
+      "hugeName": [200, "error", 1048614],
+      "extraPieces": [200, "error", "Command plugin:app|version|more not allowed by ACL"]})",
+     0},
+    {"schemeBodies", R"({
+      "deepArrays": [500, null, "too deep"],
+      "deepClosed": [500, null, "too deep"],
+      "deepObjects": [500, null, "too deep"],
+      "deepAllowed": [200, "ok", "0.1.0"],
+      "invalidUtf8": [500, null, "syntax error"],
+      "nulByte": [500, null, "syntax error"],
+      "deepArgument": [200, "error", "invalid args `paths` for command `join`: value is not a string: expected an array of strings, found an array"],
+      "raw100MB": [200, "ok", "0.1.0"],
+      "raw100MBToArguments": [200, "error", "invalid args `path` for command `normalize`: command normalize expected a value for key path but the IPC call used a bytes payload"],
+      "json100MB": [200, "ok", "0.1.0"],
+      "blank100MB": [500, null, "incomplete JSON"],
+      "open100MB": [500, null, "too deep"],
+      "answer50MB": [200, "ok", 52428800]})",
+     0},
+    {"schemeWrongKeys", R"({"count": 3000, "answered": 0})", 3000},
+    {"channelMalformed", R"({
+      "errors": [
+        "incomplete JSON", "incomplete JSON", "incomplete JSON", "incomplete JSON",
+        "syntax error", "syntax error",
+        "message is not a JSON object", "message is not a JSON object",
+        "message is not a JSON object",
+        "missing message member `cmd`",
+        "invalid message member `cmd`: value is not a string",
+        "invalid message member `callback`: not exact",
+        "invalid message member `callback`: not exact",
+        "invalid message member `error`: not exact",
+        "invalid message member `callback`: not a number",
+        "invalid message member `options`: value is not an object",
+        "invalid message member `options.headers.name`: value is not a string",
+        "invalid message member `options.customProtocolIpcBlocked`: value is not boolean",
+        "invalid message member `__HALYX_INVOKE_KEY__`: value is not a string",
+        "missing message member `payload`",
+        "missing message member `__HALYX_INVOKE_KEY__`"],
+      "total": 1050, "sameEveryRound": true, "callbackRuns": 0})",
+     0},
+    // The refused command of ten million characters comes back whole: 10485798 characters.
+    {"channelHuge", R"({
+      "errors": ["syntax error", "message is not a JSON object", "incomplete JSON"],
+      "hugePayload": [["ok", "0.1.0"]],
+      "hugeCommand": [["error", 10485798]],
+      "hugeAnswer": [["ok", 41943040]],
+      "manyMembers": [["ok", "0.1.0"]]})",
+     0},
+    {"channelDeep", R"({
+      "texts": ["too deep", "too deep", "too deep", "too deep"],
+      "engineDeepObject": true,
+      "deepAllowed": [["ok", "0.1.0"]],
+      "deepRefused": ["too deep"]})",
+     0},
+    {"channelWrongKeys", R"({"count": 2000, "answered": 0})", 2000},
+};
+
+// The members of `actual` that `expected` names.
+value members_named_in(const value& actual, const value& expected) {
+  if (!actual.is_object() || !expected.is_object()) {
+    return actual;
+  }
+  boost::json::object picked;
+  for (const auto& [key, ignored] : expected.as_object()) {
+    if (const auto* found = actual.as_object().if_contains(key)) {
+      picked[key] = *found;
+    }
+  }
+  return picked;
+}
+
+long count_lines(const std::string& text) {
+  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class HostilePage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+  }
+
+  long resident() { return resident_kib(session_.app().pid()).value_or(0); }
+
+  // Runs a page script while reading the application's standard error as it comes (a wrong
+  // key's line is written at once; a full pipe would stop the application) and noting its
+  // largest resident size.
+  std::optional<ScriptResult> run_watched(const std::string& body) {
+    auto run = std::async(std::launch::async,
+                          [this, body] { return session_.server().run_in_page(body, 300s); });
+    while (run.wait_for(100ms) != std::future_status::ready) {
+      session_.app().standard_error();
+      peak_ = std::max(peak_, resident());
+    }
+    peak_ = std::max(peak_, resident());
+    return run.get();
+  }
+
+  // Standard-error lines since the start, once `at_least` of them came (or 10 s passed) and no
+  // more followed for a moment.
+  long stderr_lines(long at_least) {
+    for (int wait = 0; wait < 100 && count_lines(session_.app().standard_error()) < at_least;
+         ++wait) {
+      std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    return count_lines(session_.app().standard_error());
+  }
+
+  PageSession session_{"hostile"};
+  long peak_ = 0;
+};
+
+TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
+  const value well_formed = parse(R"({
+    "scheme": [["ok", "0.1.0"], ["ok", "a/b"],
+               ["error", "Command plugin:window|set_title not allowed by ACL"]],
+    "channel": [["ok", "0.1.0"], ["ok", "a/b"],
+                ["error", "Command plugin:window|set_title not allowed by ACL"]]})");
+  ASSERT_EQ(session_.eval("await hostile.learnKey(); return await hostile.wellFormed();"),
+            well_formed);
+  const long before = resident();
+  peak_ = before;
+  long lines = stderr_lines(0);
+  ASSERT_EQ(lines, 0) << session_.app().standard_error();
+
+  for (const auto& barrage : kBarrages) {
+    SCOPED_TRACE(barrage.name);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result =
+        run_watched(std::string("return await hostile.run(\"") + barrage.name + "\");");
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(result) << "no answer from the page; stderr tail: "
+                        << session_.app().standard_error().substr(0, 2000);
+    ASSERT_TRUE(result->ok) << result->value;
+    const value expected = parse(barrage.expected);
+    EXPECT_EQ(members_named_in(parse(result->value), expected), expected);
+
+    const long now = stderr_lines(lines + barrage.wrong_key_lines);
+    EXPECT_EQ(now - lines, barrage.wrong_key_lines);
+    lines = now;
+
+    ASSERT_FALSE(session_.app().wait(10ms).has_value()) << "the application ended";
+    EXPECT_EQ(session_.eval("return await hostile.wellFormed();"), well_formed);
+    std::cout << "[ hostile ] " << barrage.name << ": " << seconds << " s, resident "
+              << resident() / 1024 << " MiB (peak so far " << peak_ / 1024 << " MiB)\n";
+  }
+
+  // Every line on standard error is the refusal of a wrong key, and no answer strayed.
+  const std::string errors = session_.app().standard_error();
+  EXPECT_EQ(count_lines(errors), 5000);
+  EXPECT_EQ(errors.find(session_.eval("return await hostile.learnKey();").as_string().c_str()),
+            std::string::npos);
+  EXPECT_EQ(session_.eval("return hostile.strays();"), 0);
+
+  // What the page sent is freed by the engine's collector in its own time.
+  const long right_after = resident();
+  long after = right_after;
+  for (int second = 0; second < 60 && after - before > kSettledGrowthLimitKib / 2; ++second) {
+    std::this_thread::sleep_for(1s);
+    after = resident();
+  }
+  std::cout << "[ hostile ] application resident size: before " << before / 1024 << " MiB, peak "
+            << peak_ / 1024 << " MiB, right after " << right_after / 1024 << " MiB, settled "
+            << after / 1024 << " MiB\n";
+  EXPECT_LT(after - before, kSettledGrowthLimitKib);
+  EXPECT_FALSE(session_.app().wait(10ms).has_value());
+}
+
+}  // namespace
+}  // namespace quarnel::testing
