@@ -99,4 +99,40 @@ void X11Probe::request_close(unsigned long window) {
   XFlush(display);
 }
 
+std::optional<XScreenRect> X11Probe::screen_rect(unsigned long window) {
+  Display* display = as_display(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes))
+    return std::nullopt;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return std::nullopt;
+  return XScreenRect{window, x, y, attributes.width, attributes.height};
+}
+
+std::vector<XScreenRect> X11Probe::override_redirect_windows() {
+  std::vector<XScreenRect> found;
+  Display* display = as_display(display_);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a) || !a.override_redirect ||
+        a.map_state != IsViewable)
+      continue;
+    const bool tiny = a.width <= 1 && a.height <= 1;
+    const bool off_screen = a.x + a.width <= 0 || a.y + a.height <= 0 ||
+                            a.x >= WidthOfScreen(a.screen) || a.y >= HeightOfScreen(a.screen);
+    if (!tiny && !off_screen)
+      found.push_back({children[i], a.x, a.y, a.width, a.height});
+  }
+  if (children != nullptr)
+    XFree(children);
+  return found;
+}
+
 }  // namespace quarnel::testing
