@@ -1,0 +1,38 @@
+# The libFuzzer build (QUARNEL_BUILD_FUZZ=ON), clang only. The library gets coverage
+# instrumentation and AddressSanitizer with UndefinedBehaviorSanitizer, so that the fuzzers'
+# inputs steer into it and any fault there ends the run; undefined behaviour is not recovered
+# from, so it counts as a crash. quarnel_fuzz_target() makes one fuzzer with libFuzzer's driver.
+#
+# Include after quarnel_lib is defined (tests/fuzz does).
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "QUARNEL_BUILD_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+if(QUARNEL_SANITIZE)
+  message(FATAL_ERROR "QUARNEL_BUILD_FUZZ brings its own sanitizers: leave QUARNEL_SANITIZE empty")
+endif()
+
+set(QUARNEL_FUZZ_SANITIZERS address,undefined)
+set(QUARNEL_FUZZ_COMPILE_FLAGS -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+
+target_compile_options(quarnel_lib PRIVATE
+  -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
+# Whatever links the library (the application itself included) links the sanitizer runtimes.
+target_link_options(quarnel_lib INTERFACE -fsanitize=${QUARNEL_FUZZ_SANITIZERS})
+
+# Code shared by several fuzzers: instrumented as the library is, without libFuzzer's main.
+function(quarnel_fuzz_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE
+    -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
+  target_link_libraries(${name} PUBLIC quarnel_lib)
+endfunction()
+
+# One fuzzer executable from its source file and the libraries it needs.
+function(quarnel_fuzz_target name source)
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE
+    -fsanitize=fuzzer,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,${QUARNEL_FUZZ_SANITIZERS})
+  target_link_libraries(${name} PRIVATE quarnel_lib ${ARGN})
+endfunction()
