@@ -229,5 +229,29 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   EXPECT_FALSE(session_.app().wait(10ms).has_value());
 }
 
+// A request with a wrong key is kept unanswered; what it carried need not be kept with it.
+// Disabled until that holds: today each kept request holds its whole body, so 64 requests of
+// 16 MB keep about a gigabyte resident for as long as they are kept, which is until 64 newer
+// ones push them out.
+TEST_F(HostilePage, DISABLED_UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
+  ASSERT_EQ(session_.eval("await hostile.learnKey(); return true;"), true);
+  const long before = resident();
+  peak_ = before;
+  const auto result = run_watched(R"(return await hostile.run("schemeWrongKeysWithBodies");)");
+  ASSERT_TRUE(result && result->ok);
+  EXPECT_EQ(parse(result->value), parse(R"({"count": 64, "answered": 0})"));
+  EXPECT_EQ(stderr_lines(64), 64);
+  long after = resident();
+  for (int second = 0; second < 60 && after - before > kSettledGrowthLimitKib / 2; ++second) {
+    std::this_thread::sleep_for(1s);
+    after = resident();
+  }
+  std::cout << "[ hostile ] 64 kept requests of 16 MB: resident before " << before / 1024
+            << " MiB, peak " << peak_ / 1024 << " MiB, settled " << after / 1024 << " MiB\n";
+  EXPECT_LT(after - before, kSettledGrowthLimitKib);
+  EXPECT_EQ(session_.eval("return (await hostile.wellFormed()).scheme[0];"),
+            parse(R"(["ok", "0.1.0"])"));
+}
+
 }  // namespace
 }  // namespace quarnel::testing

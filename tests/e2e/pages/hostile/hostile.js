@@ -198,6 +198,22 @@
       return { count, answered, unanswered: count - answered, failed };
     },
 
+    // Wrong-key requests that each carry 16 MB: kept unanswered, they must not keep their bodies.
+    async schemeWrongKeysWithBodies() {
+      const count = 64;
+      const body = new Uint8Array(16 * MB);
+      let answered = 0;
+      for (let i = 0; i < count; ++i) {
+        fetch(schemeUrl(VERSION), {
+          method: "POST", body,
+          headers: headers({ "Content-Type": "application/octet-stream", "Halyx-Invoke-Key": `wrong ${i}` }),
+        }).then(() => { answered += 1; }, () => {});
+        await sleep(20);
+      }
+      await sleep(3000);
+      return { count, answered };
+    },
+
     // Malformed texts and wrong shapes on the message channel: each gives one console error with
     // the reader's message, and no callback runs.
     async channelMalformed() {
