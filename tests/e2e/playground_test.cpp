@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "page_session.h"
 
@@ -12,6 +13,7 @@ namespace quarnel::testing {
 namespace {
 
 using boost::json::parse;
+using namespace std::chrono_literals;
 
 // The example is not written for the tests, so the server adds the page driver to it.
 std::filesystem::path playground_folder() {
@@ -111,11 +113,18 @@ TEST_F(Playground, AnItemOfAPopupMenuSendsALargeIdThatIsFetched) {
     return [Math.round(origin.x + box.x + box.width / 2), Math.round(origin.y + box.y + box.height / 2)];)");
   const auto& point = at.as_array();
   const std::string click = "xdotool mousemove " + std::to_string(point[0].as_int64()) + " " +
-                            std::to_string(point[1].as_int64()) +
-                            " click 1 sleep 1 key Down Down Return";
-  // The menu opens at the pointer; a second leaves ample time before the keys choose its
-  // second item.
+                            std::to_string(point[1].as_int64()) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
+  // The keys go to the menu once it is on the screen: they choose its second item.
+  bool opened = false;
+  for (int i = 0; i < 200 && !opened; ++i) {
+    opened = !session_.x11().override_redirect_windows().empty();
+    if (!opened) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ASSERT_TRUE(opened) << "the channel menu did not open";
+  ASSERT_EQ(std::system("xdotool key --delay 100 Down Down Return"), 0);
   EXPECT_EQ(session_.eval(R"(
     const log = () => document.querySelector("#panel-channels .log").textContent;
     for (let i = 0; i < 200 && !log().includes("fetched"); ++i) {
