@@ -229,11 +229,9 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   EXPECT_FALSE(session_.app().wait(10ms).has_value());
 }
 
-// A request with a wrong key is kept unanswered; what it carried need not be kept with it.
-// Disabled until that holds: today each kept request holds its whole body, so 64 requests of
-// 16 MB keep about a gigabyte resident for as long as they are kept, which is until 64 newer
-// ones push them out.
-TEST_F(HostilePage, DISABLED_UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
+// A request with a wrong key is kept unanswered, and a kept request holds its body: the bodies
+// kept are bounded, so 64 requests of 16 MB do not keep a gigabyte resident.
+TEST_F(HostilePage, UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
   ASSERT_EQ(session_.eval("await hostile.learnKey(); return true;"), true);
   const long before = resident();
   peak_ = before;

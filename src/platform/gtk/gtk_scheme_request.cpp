@@ -98,11 +98,11 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, MainPoster pos
       finish(request.get(), std::move(response));
     });
   };
-  sink.withhold = [request, post, on_main_thread] {
-    auto park = [request] {
+  sink.withhold = [request, post, on_main_thread, body_bytes = incoming.body.size()] {
+    auto park = [request, body_bytes] {
       WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request.get());
       if (GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr) {
-        webview->withhold(request);
+        webview->withhold(request, body_bytes);
       }
     };
     on_main_thread() ? park() : post(park);

@@ -6,8 +6,10 @@ namespace quarnel::platform::gtk {
 namespace {
 
 constexpr const char* kSelfKey = "quarnel-native-webview";
-// Unanswered scheme requests kept per web view; a page cannot grow this without bound.
+// Unanswered scheme requests kept per web view, by number and by the body bytes they pin in
+// memory; a page cannot grow either without bound.
 constexpr std::size_t kMaxWithheldRequests = 64;
+constexpr std::size_t kMaxWithheldBodyBytes = 4 * 1024 * 1024;
 
 GdkAtom uri_list_atom() {
   return gdk_atom_intern_static_string("text/uri-list");
@@ -147,12 +149,17 @@ void GtkNativeWebView::load(const std::string& url) {
   webkit_web_view_load_uri(view_.get(), url.c_str());
 }
 
-void GtkNativeWebView::withhold(GObjectPtr<WebKitURISchemeRequest> request) {
-  withheld_.push_back(std::move(request));
-  if (withheld_.size() > kMaxWithheldRequests) {
+void GtkNativeWebView::withhold(GObjectPtr<WebKitURISchemeRequest> request,
+                                std::size_t body_bytes) {
+  withheld_.push_back({std::move(request), body_bytes});
+  withheld_bytes_ += body_bytes;
+  // The newest request stays even when it alone is over the byte bound.
+  while (withheld_.size() > kMaxWithheldRequests ||
+         (withheld_.size() > 1 && withheld_bytes_ > kMaxWithheldBodyBytes)) {
     GErrorPtr error;
     g_set_error_literal(error.out(), G_IO_ERROR, G_IO_ERROR_CANCELLED, "request withheld");
-    webkit_uri_scheme_request_finish_error(withheld_.front().get(), error.get());
+    webkit_uri_scheme_request_finish_error(withheld_.front().request.get(), error.get());
+    withheld_bytes_ -= withheld_.front().body_bytes;
     withheld_.pop_front();
   }
 }

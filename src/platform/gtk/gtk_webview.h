@@ -24,8 +24,9 @@ class GtkNativeWebView final : public NativeWebView {
   static GtkNativeWebView* from(WebKitWebView* view);
 
   void load(const std::string& url);
-  // Keeps a scheme request unanswered, within a bound: past it the oldest is failed.
-  void withhold(GObjectPtr<WebKitURISchemeRequest> request);
+  // Keeps a scheme request unanswered, within bounds on their number and on the body bytes they
+  // hold: past either the oldest are failed.
+  void withhold(GObjectPtr<WebKitURISchemeRequest> request, std::size_t body_bytes);
 
   void evaluate_script(std::string script) override;
   std::string url() const override;
@@ -61,7 +62,12 @@ class GtkNativeWebView final : public NativeWebView {
   GObjectPtr<WebKitWebView> view_;
   bool committed_ = false;
   std::vector<std::string> held_scripts_;
-  std::deque<GObjectPtr<WebKitURISchemeRequest>> withheld_;
+  struct WithheldRequest {
+    GObjectPtr<WebKitURISchemeRequest> request;
+    std::size_t body_bytes = 0;
+  };
+  std::deque<WithheldRequest> withheld_;
+  std::size_t withheld_bytes_ = 0;
   // Media consent asked once per web view; nullopt until the person answered.
   std::optional<bool> media_consent_;
 
