@@ -99,7 +99,7 @@ bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& mo
   } else {
     key = gdk_keyval_from_name(shortcut.key.c_str());
   }
-  if (key == 0 || key == GDK_KEY_VoidSymbol || !gtk_accelerator_valid(key, GdkModifierType(0))) {
+  if (key == 0 || key == GDK_KEY_VoidSymbol) {
     return false;
   }
   int mask = 0;
@@ -112,7 +112,8 @@ bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& mo
   if (shortcut.shift)
     mask |= GDK_SHIFT_MASK;
   modifiers = GdkModifierType(mask);
-  return true;
+  // Some keys (the arrows, Home, End...) are shortcuts only together with a modifier.
+  return gtk_accelerator_valid(key, modifiers);
 }
 
 GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,
@@ -134,6 +135,23 @@ GtkWidget* build_menu_bar(const MenuBarView& bar, GtkAccelGroup* shortcuts,
   }
   gtk_widget_show_all(widget);
   return widget;
+}
+
+PopupTrigger::PopupTrigger(GdkWindow* surface)
+    : event_(gtk_get_current_event()),
+      pointer_(
+          gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(surface)))) {
+  if (event_ != nullptr && gdk_event_get_device(event_) != nullptr) {
+    return;
+  }
+  if (event_ != nullptr) {
+    gdk_event_free(event_);
+  }
+  event_ = gdk_event_new(GDK_BUTTON_PRESS);
+  event_->button.window = GDK_WINDOW(g_object_ref(surface));
+  event_->button.time = GDK_CURRENT_TIME;
+  event_->button.button = GDK_BUTTON_SECONDARY;
+  gdk_event_set_device(event_, pointer_);
 }
 
 }  // namespace quarnel::platform::gtk

@@ -22,6 +22,23 @@ GtkWidget* build_menu_bar(const MenuBarView& bar, GtkAccelGroup* shortcuts,
 GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,
                       const MenuTarget& target);
 
+// The event a context menu opened by a command (not by an input event) pops up with: the
+// current event when there is one, else a button press of the pointer on `surface`.
+class PopupTrigger {
+ public:
+  explicit PopupTrigger(GdkWindow* surface);
+  PopupTrigger(const PopupTrigger&) = delete;
+  PopupTrigger& operator=(const PopupTrigger&) = delete;
+  ~PopupTrigger() { gdk_event_free(event_); }
+
+  GdkEvent* event() const { return event_; }
+  GdkDevice* pointer() const { return pointer_; }
+
+ private:
+  GdkEvent* event_ = nullptr;
+  GdkDevice* pointer_ = nullptr;
+};
+
 // The GDK key and modifiers for a shortcut; false when this platform has no such key.
 bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& modifiers);
 

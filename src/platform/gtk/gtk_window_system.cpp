@@ -108,13 +108,22 @@ class GtkWindowSystem final : public WindowSystem {
                      }),
                      nullptr);
     GdkWindow* surface = gtk_widget_get_window(native->gtk_webview().widget());
-    if (at && surface != nullptr) {
-      GdkRectangle point{static_cast<int>(at->x), static_cast<int>(at->y), 1, 1};
-      gtk_menu_popup_at_rect(GTK_MENU(popup), surface, &point, GDK_GRAVITY_NORTH_WEST,
-                             GDK_GRAVITY_NORTH_WEST, nullptr);
-    } else {
-      gtk_menu_popup_at_pointer(GTK_MENU(popup), nullptr);
+    if (surface == nullptr) {
+      gtk_widget_destroy(popup);
+      return;
     }
+    // Called from a page command, not from an input event: GTK finds no trigger event of its
+    // own, so the popup gets one made for the pointer, and "at the pointer" is read here.
+    PopupTrigger trigger(surface);
+    GdkRectangle point{0, 0, 1, 1};
+    if (at) {
+      point.x = static_cast<int>(at->x);
+      point.y = static_cast<int>(at->y);
+    } else {
+      gdk_window_get_device_position(surface, trigger.pointer(), &point.x, &point.y, nullptr);
+    }
+    gtk_menu_popup_at_rect(GTK_MENU(popup), surface, &point, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, trigger.event());
   }
 
   std::vector<MonitorInfo> monitors() const override { return all_monitors(); }
