@@ -245,6 +245,15 @@ TEST_F(MenuInteraction, AContextMenuWithoutAPositionOpensAtThePointer) {
   EXPECT_EQ(heard("context", 1), parse(R"(["three"])"));
 }
 
+TEST_F(MenuInteraction, ShowingAContextMenuWritesNothingToStandardError) {
+  session_.eval(kMakeContextMenu);
+  auto shown = popup(R"({ Logical: { x: 120.0, y: 90.0 } })");
+  ASSERT_TRUE(shown);
+  run("xdotool key Escape");
+  EXPECT_TRUE(closed(*shown)) << "Escape left the context menu open";
+  EXPECT_EQ(session_.app().standard_error(), "");
+}
+
 // An accelerator text and the keys (xdotool names) that choose its item. On this platform
 // Command is the Ctrl key, Control the Super key and Option the Alt key.
 struct Shortcut {
