@@ -37,7 +37,9 @@ run_address() {
     -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
   say "built after $(elapsed)"
-  export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
+  local asan="detect_leaks=1:detect_stack_use_after_return=1"
+  asan+=":check_initialization_order=1:strict_init_order=1"
+  export ASAN_OPTIONS="$asan:${ASAN_OPTIONS:-}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
   export LSAN_OPTIONS="suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
   # "-L unit" rather than "-LE e2e": the real-window tests are not built here, and ctest would
@@ -50,7 +52,8 @@ run_thread() {
   say "== ThreadSanitizer ($tsan_build_dir)"
   build_unit_tests "$tsan_build_dir" -DQUARNEL_SANITIZE=thread
   say "built after $(elapsed)"
-  export TSAN_OPTIONS="suppressions=$sanitizer_dir/tsan.supp:second_deadlock_stack=1:print_suppressions=0:${TSAN_OPTIONS:-}"
+  local tsan="suppressions=$sanitizer_dir/tsan.supp:print_suppressions=0:second_deadlock_stack=1"
+  export TSAN_OPTIONS="$tsan:${TSAN_OPTIONS:-}"
   # The page-script tests run in Node and have nothing for ThreadSanitizer to watch.
   ctest --test-dir "$tsan_build_dir" -L unit -E '^js_' --output-on-failure -j"$jobs"
   say "ThreadSanitizer run passed after $(elapsed)"

@@ -96,19 +96,23 @@ write("scheme_request", "listen",
                      body=json_body({"event": "halyx://resize",
                                      "target": {"kind": "Window", "label": "main"},
                                      "handler": 7})))
+MENU_ITEMS = [
+    {"text": "&Open", "accelerator": "CmdOrCtrl+O"},
+    {"item": "Separator"},
+    {"text": "Checked", "checked": True},
+    {"text": "More", "items": [{"item": {"About": {"name": "Q"}}}]},
+]
 write("scheme_request", "menu_new",
       scheme_request(address="plugin%3Amenu%7Cnew",
-                     body=json_body({"kind": "Menu", "options": {"items": [
-                         {"text": "&Open", "accelerator": "CmdOrCtrl+O"},
-                         {"item": "Separator"},
-                         {"text": "Checked", "checked": True},
-                         {"text": "More", "items": [{"item": {"About": {"name": "Q"}}}]}]}})))
+                     body=json_body({"kind": "Menu", "handler": "__CHANNEL__:5",
+                                     "options": {"items": MENU_ITEMS}})))
 write("scheme_request", "channel_fetch",
       scheme_request(address="plugin%3A__HALYX_CHANNEL__%7Cfetch", forms=(1, 1, 1, 1, 1, 1)))
 write("scheme_request", "wrong_key",
       scheme_request(address="plugin%3Apath%7Cnormalize", forms=(1, 3, 1, 1, 1, 0),
                      texts={1: "not-the-key"}, body=json_body({"path": "a/./b"})))
-write("scheme_request", "wrong_method", scheme_request(method="GET", address="plugin%3Apath%7Cjoin"))
+write("scheme_request", "wrong_method",
+      scheme_request(method="GET", address="plugin%3Apath%7Cjoin"))
 write("scheme_request", "asset",
       scheme_request(method="GET", address="halyx://localhost/index.html", absolute=True,
                      forms=(0,) * 6, asset=True))
@@ -140,7 +144,8 @@ write("channel_message", "emit",
 write("channel_message", "other_page",
       message("plugin:app|version", {}, page="https://elsewhere.example/page"))
 write("channel_message", "menu_items",
-      message("plugin:menu|new", {"kind": "Submenu", "options": {"text": "File", "items": [
+      message("plugin:menu|new", {"kind": "Submenu", "handler": "__CHANNEL__:4",
+                                  "options": {"text": "File", "items": [
           {"text": "Quit", "accelerator": "Ctrl+Q", "handler": "__CHANNEL__:3"}]}}))
 write("channel_message", "not_json", Input().flag(False).remaining("{\"cmd\": "))
 write("channel_message", "missing_member",
