@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_scheme_request.h"
 
+#include <array>
+
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 
@@ -15,16 +17,16 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   if (!stream) {
     return body;
   }
+  // Read through a chunk so that a small body costs no large zero-filled buffer; a large one
+  // grows the vector geometrically.
+  std::array<std::uint8_t, kReadChunk> chunk;
   for (;;) {
-    const std::size_t used = body.size();
-    body.resize(used + kReadChunk);
-    gssize read =
-        g_input_stream_read(stream.get(), body.data() + used, kReadChunk, nullptr, nullptr);
+    const gssize read =
+        g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
     if (read <= 0) {
-      body.resize(used);
       break;
     }
-    body.resize(used + static_cast<std::size_t>(read));
+    body.insert(body.end(), chunk.begin(), chunk.begin() + read);
   }
   return body;
 }
