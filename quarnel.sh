@@ -6,6 +6,8 @@
 #   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
 #   ./quarnel.sh bench [RUNS]        build the benchmarks and print their tables
+#   ./quarnel.sh sanitize [KIND]     unit tests under address+undefined and thread sanitizers
+#   ./quarnel.sh fuzz [SECONDS]      build the fuzzers and run each for SECONDS (default 30)
 #
 # Set-up installs Debian packages with apt-get, so the first run needs root.
 set -euo pipefail
@@ -157,8 +159,14 @@ case "$command" in
     install_missing_packages
     bench "$@"
     ;;
+  sanitize)
+    exec "$root_dir/tests/sanitize.sh" "$@"
+    ;;
+  fuzz)
+    exec "$root_dir/tests/fuzz/run.sh" "$@"
+    ;;
   *)
-    say "usage: $0 run | test | screenshot [FILE] | demo | bench [RUNS]"
+    say "usage: $0 run | test | screenshot [FILE] | demo | bench [RUNS] | sanitize [KIND] | fuzz [SECONDS]"
     exit 2
     ;;
 esac

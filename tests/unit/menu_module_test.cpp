@@ -270,7 +270,8 @@ TEST_F(MenuModule, PredefinedItemsAndSubmenusSendNothing) {
 
 TEST_F(MenuModule, ItemsAddsNewTableEntriesEachTime) {
   Made a = make("MenuItem", json::object{{"id", "a"}});
-  Made menu = make("Menu", json::object{{"items", json::array{json::array{a.rid, "MenuItem"}}}});
+  Made menu = make(
+      "Menu", json::object{{"items", json::array{json::value(json::array{a.rid, "MenuItem"})}}});
   json::value once = ok("items", {{"rid", menu.rid}, {"kind", "Menu"}});
   json::value twice = ok("items", {{"rid", menu.rid}, {"kind", "Menu"}});
   ASSERT_EQ(once.as_array().size(), 1u);
@@ -462,15 +463,17 @@ TEST_F(MenuModule, SubmenuCannotBePlacedInsideItself) {
   Made inner = make("Submenu", json::object{{"text", "Inner"}});
   ok("append", {{"rid", outer.rid},
                 {"kind", "Submenu"},
-                {"items", json::array{json::array{inner.rid, "Submenu"}}}});
-  EXPECT_EQ(error("append", {{"rid", inner.rid},
-                             {"kind", "Submenu"},
-                             {"items", json::array{json::array{outer.rid, "Submenu"}}}}),
-            "menu error: a menu cannot be placed inside itself");
-  EXPECT_EQ(error("append", {{"rid", outer.rid},
-                             {"kind", "Submenu"},
-                             {"items", json::array{json::array{outer.rid, "Submenu"}}}}),
-            "menu error: a menu cannot be placed inside itself");
+                {"items", json::array{json::value(json::array{inner.rid, "Submenu"})}}});
+  EXPECT_EQ(
+      error("append", {{"rid", inner.rid},
+                       {"kind", "Submenu"},
+                       {"items", json::array{json::value(json::array{outer.rid, "Submenu"})}}}),
+      "menu error: a menu cannot be placed inside itself");
+  EXPECT_EQ(
+      error("append", {{"rid", outer.rid},
+                       {"kind", "Submenu"},
+                       {"items", json::array{json::value(json::array{outer.rid, "Submenu"})}}}),
+      "menu error: a menu cannot be placed inside itself");
   EXPECT_TRUE(object(inner.rid)->children.empty());
 }
 
