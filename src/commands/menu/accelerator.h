@@ -41,7 +41,9 @@ std::optional<std::string> key_equivalent(const Accelerator& accelerator);
 // The X keysym name by which the key is matched on this platform ("k", "1", "grave", "Up",
 // "F5", "KP_Add", "Return", "Page_Up", ...). nullopt for the keys that cannot serve as a menu
 // shortcut here: CapsLock, NumLock, ScrollLock, PrintScreen and the three volume keys (they are
-// either lock toggles or taken by the desktop); an item with such a key has no shortcut.
+// either lock toggles or taken by the desktop); an item with such a key has no shortcut. The
+// toolkit refuses a few more when the menu is drawn: Tab always, and the arrows, Home, End,
+// PageUp and PageDown without a modifier.
 std::optional<std::string> keysym_name(const Accelerator& accelerator);
 
 // "Control+Shift+Z", "Command+K", "Option+Command+H", "F5", "Command+ArrowUp": the modifiers in
