@@ -14,6 +14,7 @@ set -euo pipefail
 
 root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
+source "$root_dir/tools/debian_packages.sh"
 
 packages=(
   build-essential cmake pkg-config git
@@ -23,26 +24,7 @@ packages=(
   xvfb xauth xdotool openbox imagemagick x11-utils
 )
 
-say() { printf '%s\n' "$*" >&2; }
-
-install_missing_packages() {
-  local missing=()
-  for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    say "These Debian packages are missing: ${missing[*]}"
-    say "Run this command as root once (or install them with sudo apt-get install)."
-    exit 1
-  fi
-  say "Installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
+install_missing_packages() { install_debian_packages "${packages[@]}"; }
 
 configure_and_build() {
   cmake -S "$root_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null

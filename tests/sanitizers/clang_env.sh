@@ -5,6 +5,7 @@
 
 sanitizer_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root_dir="$(cd "$sanitizer_dir/../.." && pwd)"
+source "$root_dir/tools/debian_packages.sh"
 
 # The library's own build packages and the clang tool chain: the compiler, the sanitizer and
 # libFuzzer runtimes, and llvm-symbolizer for readable stacks.
@@ -16,26 +17,7 @@ clang_packages=(
   clang libclang-rt-14-dev llvm
 )
 
-say() { printf '%s\n' "$*" >&2; }
-
-install_clang_packages() {
-  local missing=()
-  for package in "${clang_packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$package")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    say "These Debian packages are missing: ${missing[*]}"
-    say "Run this command as root once (or install them with sudo apt-get install)."
-    exit 1
-  fi
-  say "Installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
+install_clang_packages() { install_debian_packages "${clang_packages[@]}"; }
 
 # Parallel build and test jobs: JOBS, else one per processor.
 jobs="${JOBS:-$(nproc)}"
