@@ -104,8 +104,7 @@ Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
   if (check_applies && !grants) {
     return Refused{not_allowed_text(input.command)};
   }
-  std::vector<definition::CommandGrant> granted =
-      grants ? std::move(*grants) : std::vector<definition::CommandGrant>{};
+  definition::GrantList granted = grants ? std::move(*grants) : definition::GrantList{};
 
   if (module_command) {
     if (!modules.contains(module_command->module)) {

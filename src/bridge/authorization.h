@@ -81,7 +81,7 @@ struct Refused {
 struct ToModule {
   std::string module;
   std::string command;
-  std::vector<definition::CommandGrant> grants;  // empty when the check did not apply
+  definition::GrantList grants;  // empty when the check did not apply
   friend bool operator==(const ToModule&, const ToModule&) = default;
 };
 
@@ -89,7 +89,7 @@ struct ToModule {
 // no application commands, so the handler answers command_not_found_text(command).
 struct ToApplication {
   std::string command;
-  std::vector<definition::CommandGrant> grants;  // empty when the check did not apply
+  definition::GrantList grants;  // empty when the check did not apply
   friend bool operator==(const ToApplication&, const ToApplication&) = default;
 };
 

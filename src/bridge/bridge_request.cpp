@@ -305,7 +305,7 @@ Expected<platform::HttpHeaders> read_options(const json::object& message) {
       return fail(
           member_failure("options.headers." + std::string(entry.key()), "value is not a string"));
     }
-    headers.add(std::string(entry.key()), std::string(entry.value().get_string()));
+    headers.add(entry.key(), entry.value().get_string());
   }
   return headers;
 }

@@ -22,15 +22,15 @@ constexpr std::string_view kRunCallback = "window.__HALYX_INTERNALS__.runCallbac
 
 void add_access_control(platform::HttpHeaders& headers) {
   headers.add("Access-Control-Allow-Origin", "*");
-  headers.add("Access-Control-Expose-Headers", std::string(kResponseHeader));
+  headers.add("Access-Control-Expose-Headers", kResponseHeader);
 }
 
 platform::SchemeResponse answer(std::string_view outcome, std::string_view content_type,
                                 std::vector<std::uint8_t> body) {
   platform::SchemeResponse out;
   out.status = 200;
-  out.headers.add(std::string(kResponseHeader), std::string(outcome));
-  out.headers.add("Content-Type", std::string(content_type));
+  out.headers.add(kResponseHeader, outcome);
+  out.headers.add("Content-Type", content_type);
   add_access_control(out.headers);
   out.body = std::move(body);
   return out;

@@ -24,7 +24,7 @@ namespace quarnel::bridge {
 struct Invocation {
   BridgeRequest request;
   std::string command;  // the bare command name, e.g. "inner_size"
-  std::vector<definition::CommandGrant> grants;
+  definition::GrantList grants;
   std::string window_label;
   std::string webview_label;
   Responder responder;

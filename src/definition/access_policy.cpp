@@ -139,10 +139,10 @@ AccessPolicy::AccessPolicy(PermissionCatalogue catalogue, PolicyTables tables)
   }
 }
 
-std::optional<std::vector<CommandGrant>> AccessPolicy::lookup_grants(std::string_view command_key,
-                                                                     std::string_view window_label,
-                                                                     std::string_view webview_label,
-                                                                     const PageOrigin& page) const {
+std::optional<GrantList> AccessPolicy::lookup_grants(std::string_view command_key,
+                                                     std::string_view window_label,
+                                                     std::string_view webview_label,
+                                                     const PageOrigin& page) const {
   std::lock_guard lock(mutex_);
 
   if (const auto denied = tables_.deny.find(command_key); denied != tables_.deny.end()) {
@@ -157,10 +157,10 @@ std::optional<std::vector<CommandGrant>> AccessPolicy::lookup_grants(std::string
   if (allowed == tables_.allow.end()) {
     return std::nullopt;
   }
-  std::vector<CommandGrant> kept;
+  GrantList kept;
   for (const CommandGrant& entry : allowed->second) {
     if (entry.origin.matches(page) && entry.covers_labels(window_label, webview_label)) {
-      kept.push_back(entry);
+      kept.push_back(&entry);
     }
   }
   if (kept.empty()) {

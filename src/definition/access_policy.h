@@ -109,6 +109,10 @@ struct ScopeValues {
   friend bool operator==(const ScopeValues&, const ScopeValues&) = default;
 };
 
+// The grants one lookup kept. They point into the policy's tables, which never change and live
+// as long as the policy.
+using GrantList = std::vector<const CommandGrant*>;
+
 // Command key -> grants in resolution order. Keys compare byte for byte.
 using GrantTable = std::map<std::string, std::vector<CommandGrant>, std::less<>>;
 
@@ -139,10 +143,10 @@ class AccessPolicy {
   //   1. a deny entry whose origin matches the page refuses, whatever the labels;
   //   2. otherwise the allow entries under exactly `command_key` whose origin matches and whose
   //      web-view or window patterns match the labels are kept; none kept refuses.
-  std::optional<std::vector<CommandGrant>> lookup_grants(std::string_view command_key,
-                                                         std::string_view window_label,
-                                                         std::string_view webview_label,
-                                                         const PageOrigin& page) const;
+  std::optional<GrantList> lookup_grants(std::string_view command_key,
+                                         std::string_view window_label,
+                                         std::string_view webview_label,
+                                         const PageOrigin& page) const;
 
   bool has_app_policy() const { return tables_.has_app_policy; }
   const PermissionCatalogue& catalogue() const { return catalogue_; }

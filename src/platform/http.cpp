@@ -1,5 +1,7 @@
 #include "platform/http.h"
 
+#include <algorithm>
+
 namespace quarnel::platform {
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
@@ -22,10 +24,42 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+// Most header sets are a handful of short fields: one reservation holds them.
+constexpr std::size_t kTypicalTextBytes = 256;
+constexpr std::size_t kTypicalFields = 8;
+
+}  // namespace
+
+void HttpHeaders::add(std::string_view name, std::string_view value) {
+  if (spans_.empty()) {
+    text_.reserve(std::max(kTypicalTextBytes, name.size() + value.size() + 2));
+    spans_.reserve(kTypicalFields);
+  }
+  Span span;
+  span.name_at = static_cast<std::uint32_t>(text_.size());
+  span.name_size = static_cast<std::uint32_t>(name.size());
+  text_.append(name);
+  text_.push_back('\0');
+  span.value_at = static_cast<std::uint32_t>(text_.size());
+  span.value_size = static_cast<std::uint32_t>(value.size());
+  text_.append(value);
+  text_.push_back('\0');
+  spans_.push_back(span);
+}
+
+HttpHeaderView HttpHeaders::operator[](std::size_t index) const {
+  const Span& span = spans_[index];
+  return {std::string_view(text_).substr(span.name_at, span.name_size),
+          std::string_view(text_).substr(span.value_at, span.value_size)};
+}
+
 std::optional<std::string_view> HttpHeaders::find(std::string_view name) const {
-  for (const auto& entry : entries_) {
-    if (equals_ignoring_ascii_case(entry.name, name)) {
-      return std::string_view(entry.value);
+  for (std::size_t i = 0; i < spans_.size(); ++i) {
+    const HttpHeaderView header = (*this)[i];
+    if (equals_ignoring_ascii_case(header.name, name)) {
+      return header.value;
     }
   }
   return std::nullopt;

@@ -13,19 +13,62 @@ struct HttpHeader {
   std::string value;
 };
 
+// One header as stored: both views end where a NUL byte follows, so `.data()` can go to C APIs.
+struct HttpHeaderView {
+  std::string_view name;
+  std::string_view value;
+};
+
+// Header fields in arrival order. All text lives in one buffer, so a request's or an answer's
+// headers cost two allocations however many fields they have.
 class HttpHeaders {
  public:
-  void add(std::string name, std::string value) {
-    entries_.push_back({std::move(name), std::move(value)});
-  }
+  class Iterator;
+
+  void add(std::string_view name, std::string_view value);
   // First value under `name`, compared without regard to ASCII case.
   std::optional<std::string_view> find(std::string_view name) const;
-  const std::vector<HttpHeader>& entries() const { return entries_; }
-  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return spans_.size(); }
+  bool empty() const { return spans_.empty(); }
+  HttpHeaderView operator[](std::size_t index) const;
+
+  // Iterates HttpHeaderView values: `for (const auto& header : headers.entries())`.
+  const HttpHeaders& entries() const { return *this; }
+  Iterator begin() const;
+  Iterator end() const;
 
  private:
-  std::vector<HttpHeader> entries_;
+  struct Span {
+    std::uint32_t name_at;
+    std::uint32_t name_size;
+    std::uint32_t value_at;
+    std::uint32_t value_size;
+  };
+  std::string text_;  // "name\0value\0" for each field
+  std::vector<Span> spans_;
 };
+
+class HttpHeaders::Iterator {
+ public:
+  Iterator(const HttpHeaders& headers, std::size_t index) : headers_(&headers), index_(index) {}
+  HttpHeaderView operator*() const { return (*headers_)[index_]; }
+  Iterator& operator++() {
+    ++index_;
+    return *this;
+  }
+  bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+ private:
+  const HttpHeaders* headers_;
+  std::size_t index_;
+};
+
+inline HttpHeaders::Iterator HttpHeaders::begin() const {
+  return Iterator(*this, 0);
+}
+inline HttpHeaders::Iterator HttpHeaders::end() const {
+  return Iterator(*this, spans_.size());
+}
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 

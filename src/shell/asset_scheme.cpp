@@ -73,7 +73,7 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
       response.headers.add(name, value);
     }
   }
-  response.headers.add("Access-Control-Allow-Origin", std::string(window_origin));
+  response.headers.add("Access-Control-Allow-Origin", window_origin);
 
   const std::string path = asset_path_of(address);
   const auto& files = app.assets.files;
@@ -84,7 +84,7 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
       continue;
     }
     const std::string_view type = media_type_of(candidate, found->second);
-    response.headers.add("Content-Type", std::string(type));
+    response.headers.add("Content-Type", type);
     if (type == "text/html" && app.configuration.app.security.content_security_policy) {
       response.headers.add("Content-Security-Policy",
                            *app.configuration.app.security.content_security_policy);

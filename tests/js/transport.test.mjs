@@ -9,21 +9,28 @@ function message(page, overrides = {}) {
 }
 
 test('a call goes out as a POST on the ipc scheme with its headers', () => {
-  const page = createPage().bootstrap();
-  page.internals.postMessage(
-    message(page, { options: { headers: { 'content-type': 'text/x-page', 'X-Extra': 'yes' } } }),
-  );
-  const [{ url, init }] = page.requests;
-  assert.equal(url, 'ipc://localhost/plugin%3Aapp%7Cversion');
-  assert.equal(init.method, 'POST');
-  assert.deepEqual(Object.fromEntries(init.headers), {
+  const own = {
     'content-type': 'application/json',
     'halyx-callback': '11',
     'halyx-error': '22',
     'halyx-invoke-key': KEY,
-    'x-extra': 'yes',
-  });
-  assert.equal(init.body, '{}');
+  };
+  // [options, headers on the request]; the bridge's own headers win over the page's.
+  const cases = [
+    [undefined, own],
+    [{}, own],
+    [{ headers: { 'content-type': 'text/x-page', 'X-Extra': 'yes' } }, { ...own, 'x-extra': 'yes' }],
+    [{ headers: [['Halyx-Error', '99'], ['X-Pair', 'p']] }, { ...own, 'x-pair': 'p' }],
+  ];
+  for (const [options, expected] of cases) {
+    const page = createPage().bootstrap();
+    page.internals.postMessage(message(page, { options }));
+    const [{ url, init }] = page.requests;
+    assert.equal(url, 'ipc://localhost/plugin%3Aapp%7Cversion');
+    assert.equal(init.method, 'POST');
+    assert.deepEqual(Object.fromEntries(new Headers(init.headers)), expected, JSON.stringify(options));
+    assert.equal(init.body, '{}');
+  }
 });
 
 // [payload expression, content type, body as the test reads it]
@@ -56,7 +63,7 @@ test('payload encoding on the scheme', async () => {
     const payload = page.eval(expression);
     page.internals.postMessage(message(page, { payload }));
     const { init } = page.requests[0];
-    assert.equal(init.headers.get('Content-Type'), contentType, expression);
+    assert.equal(new Headers(init.headers).get('Content-Type'), contentType, expression);
     if (typeof expected === 'string') {
       // Map entries keep their insertion order; compare as parsed values.
       assert.deepEqual(JSON.parse(init.body), JSON.parse(expected), expression);

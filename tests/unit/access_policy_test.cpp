@@ -110,19 +110,31 @@ std::vector<std::string> keys_of(const GrantTable& table) {
 }
 
 // Origin and label patterns of each grant, e.g. "local w=main v=" or "https://x/* w=* v=panel".
+std::string describe(const CommandGrant& grant) {
+  std::string text = grant.origin.is_local() ? "local" : *grant.origin.remote_pattern();
+  text += " w=";
+  for (const LabelPattern& pattern : grant.windows) {
+    text += pattern.text() + ",";
+  }
+  text += " v=";
+  for (const LabelPattern& pattern : grant.webviews) {
+    text += pattern.text() + ",";
+  }
+  return text;
+}
+
 std::vector<std::string> describe(const std::vector<CommandGrant>& grants) {
   std::vector<std::string> out;
   for (const CommandGrant& grant : grants) {
-    std::string text = grant.origin.is_local() ? "local" : *grant.origin.remote_pattern();
-    text += " w=";
-    for (const LabelPattern& pattern : grant.windows) {
-      text += pattern.text() + ",";
-    }
-    text += " v=";
-    for (const LabelPattern& pattern : grant.webviews) {
-      text += pattern.text() + ",";
-    }
-    out.push_back(text);
+    out.push_back(describe(grant));
+  }
+  return out;
+}
+
+std::vector<std::string> describe(const GrantList& grants) {
+  std::vector<std::string> out;
+  for (const CommandGrant* grant : grants) {
+    out.push_back(describe(*grant));
   }
   return out;
 }

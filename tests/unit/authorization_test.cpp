@@ -239,8 +239,8 @@ TEST(Authorization, ModuleReceivesTheBareCommandNameAndItsGrants) {
   EXPECT_EQ(to_module->module, "window");
   EXPECT_EQ(to_module->command, "inner_size");
   ASSERT_EQ(to_module->grants.size(), 1u);
-  EXPECT_TRUE(to_module->grants.front().origin.is_local());
-  EXPECT_EQ(to_module->grants.front().windows.front().text(), "main");
+  EXPECT_TRUE(to_module->grants.front()->origin.is_local());
+  EXPECT_EQ(to_module->grants.front()->windows.front().text(), "main");
 }
 
 TEST(Authorization, ApplicationManifestSubjectsLocalApplicationCommandsToTheCheck) {

@@ -44,8 +44,10 @@
     callbacks.delete(id);
   }
 
+  const randomId = new Uint32Array(1);
+
   function transformCallback(callback, once = false) {
-    const id = window.crypto.getRandomValues(new Uint32Array(1))[0];
+    const id = window.crypto.getRandomValues(randomId)[0];
     callbacks.set(id, (data) => {
       if (once) {
         unregisterCallback(id);

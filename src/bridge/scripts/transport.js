@@ -40,8 +40,10 @@
   }
 
   function readBody(response) {
-    const contentType = (response.headers.get('content-type') || '').split(',')[0];
-    switch (contentType) {
+    // A header sent twice arrives joined with ", "; its first value counts.
+    const header = response.headers.get('content-type') || '';
+    const comma = header.indexOf(',');
+    switch (comma < 0 ? header : header.slice(0, comma)) {
       case 'application/json':
         return response.json();
       case 'text/plain':
@@ -51,40 +53,52 @@
     }
   }
 
+  // The bridge's own headers override the page's. A plain record when the page gave none: the
+  // engine reads it without the iteration a Headers object costs.
+  function requestHeaders(contentType, callback, error, options) {
+    const own = {
+      'Content-Type': contentType,
+      'Halyx-Callback': String(callback),
+      'Halyx-Error': String(error),
+      'Halyx-Invoke-Key': invokeKey,
+    };
+    const given = options && options.headers;
+    if (!given) {
+      return own;
+    }
+    const headers = new Headers(given);
+    for (const name of Object.keys(own)) {
+      headers.set(name, own[name]);
+    }
+    return headers;
+  }
+
   function sendOverScheme(message) {
     const { cmd, callback, error, payload, options } = message;
     const { contentType, data } = encodePayload(payload);
-    const headers = new Headers((options && options.headers) || {});
-    headers.set('Content-Type', contentType);
-    headers.set('Halyx-Callback', String(callback));
-    headers.set('Halyx-Error', String(error));
-    headers.set('Halyx-Invoke-Key', invokeKey);
     const internals = window.__HALYX_INTERNALS__;
+    const fallBack = (failure) => {
+      console.warn(
+        'IPC custom protocol failed, Halyx will now use the postMessage interface instead',
+        failure,
+      );
+      customProtocolFailed = true;
+      sendMessage(message);
+    };
+    // The callback runs outside the failure branches: a throwing page callback must not make
+    // the call go out a second time.
     window
       .fetch(internals.convertFileSrc(cmd, 'ipc'), {
         method: 'POST',
         body: requestBody(data),
-        headers,
+        headers: requestHeaders(contentType, callback, error, options),
       })
       .then((response) => {
         const id = response.headers.get('Halyx-Response') === 'ok' ? callback : error;
-        return readBody(response).then((value) => ({ id, value }));
-      })
-      // The callback runs outside the failure branch: a throwing page callback must not make
-      // the call go out a second time.
-      .then(
-        ({ id, value }) => {
+        return readBody(response).then((value) => {
           internals.runCallback(id, value);
-        },
-        (failure) => {
-          console.warn(
-            'IPC custom protocol failed, Halyx will now use the postMessage interface instead',
-            failure,
-          );
-          customProtocolFailed = true;
-          sendMessage(message);
-        },
-      );
+        }, fallBack);
+      }, fallBack);
   }
 
   function sendOverMessageChannel(message) {

@@ -59,10 +59,11 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);
   SoupMessageHeaders* soup = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& header : response.headers.entries()) {
-    soup_message_headers_append(soup, header.name.c_str(), header.value.c_str());
+  for (const HttpHeaderView header : response.headers.entries()) {
+    // Both views are NUL-terminated where they end.
+    soup_message_headers_append(soup, header.name.data(), header.value.data());
     if (equals_ignoring_ascii_case(header.name, "Content-Type")) {
-      webkit_uri_scheme_response_set_content_type(answer.get(), header.value.c_str());
+      webkit_uri_scheme_response_set_content_type(answer.get(), header.value.data());
     }
   }
   webkit_uri_scheme_response_set_http_headers(answer.get(), soup);  // takes ownership
@@ -71,8 +72,8 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
 
 }  // namespace
 
-void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, MainPoster post,
-                             MainThreadTest on_main_thread) {
+void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::string& scheme,
+                             MainPoster post, MainThreadTest on_main_thread) {
   auto request = GObjectPtr<WebKitURISchemeRequest>::ref(raw_request);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw_request);
   GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr;
@@ -109,8 +110,7 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, MainPoster pos
     };
     on_main_thread() ? park() : post(park);
   };
-  const char* scheme = webkit_uri_scheme_request_get_scheme(raw_request);
-  webview->handler().on_scheme_request(scheme != nullptr ? scheme : "", std::move(incoming),
+  webview->handler().on_scheme_request(scheme, std::move(incoming),
                                        SchemeResponder(std::move(sink)));
 }
 

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <string>
 
 namespace quarnel::platform::gtk {
 
@@ -11,7 +12,7 @@ using MainThreadTest = std::function<bool()>;
 
 // Reads the request (method, address, headers, body) and hands it to the handler of the web
 // view that made it; the answer is finished on the main thread whatever thread gives it.
-void dispatch_scheme_request(WebKitURISchemeRequest* request, MainPoster post,
-                             MainThreadTest on_main_thread);
+void dispatch_scheme_request(WebKitURISchemeRequest* request, const std::string& scheme,
+                             MainPoster post, MainThreadTest on_main_thread);
 
 }  // namespace quarnel::platform::gtk

@@ -2,9 +2,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_menu.h"
@@ -131,13 +135,23 @@ class GtkWindowSystem final : public WindowSystem {
   Expected<PointerPosition> cursor_position() const override { return pointer_position(); }
 
  private:
+  // What the engine hands back with each request of one scheme.
+  struct SchemeRoute {
+    GtkWindowSystem* system;
+    std::string scheme;
+  };
+
   void register_scheme(const std::string& scheme) {
-    if (!registered_schemes_.insert(scheme).second) {
+    const bool known = std::any_of(scheme_routes_.begin(), scheme_routes_.end(),
+                                   [&](const auto& route) { return route->scheme == scheme; });
+    if (known) {
       return;
     }
+    const SchemeRoute& route =
+        *scheme_routes_.emplace_back(std::make_unique<SchemeRoute>(SchemeRoute{this, scheme}));
     WebKitWebContext* context = webkit_web_context_get_default();
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &serve_scheme_request, this,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &serve_scheme_request,
+                                           const_cast<SchemeRoute*>(&route), nullptr);
     // Pages from the front end's own origin fetch these schemes across origins.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
@@ -145,9 +159,10 @@ class GtkWindowSystem final : public WindowSystem {
   }
 
   static void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-    auto* self = static_cast<GtkWindowSystem*>(data);
+    const auto* route = static_cast<const SchemeRoute*>(data);
+    GtkWindowSystem* self = route->system;
     dispatch_scheme_request(
-        request, [self](std::function<void()> task) { self->post(std::move(task)); },
+        request, route->scheme, [self](std::function<void()> task) { self->post(std::move(task)); },
         [self] { return self->is_main_thread(); });
   }
 
@@ -275,7 +290,8 @@ class GtkWindowSystem final : public WindowSystem {
   std::thread::id main_thread_;
   MainQueue queue_;
   LoopHandler handler_;
-  std::set<std::string> registered_schemes_;
+  // Registered with the engine, which keeps the addresses for the life of the process.
+  std::vector<std::unique_ptr<SchemeRoute>> scheme_routes_;
   std::set<GtkNativeWindow*> windows_;
   std::optional<MenuBarView> menu_bar_;
   std::shared_ptr<MenuActivation> activation_;

@@ -45,12 +45,31 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, std::size_t& invali
   return length;
 }
 
+// Where the first byte sequence that is not valid UTF-8 starts; the size when there is none.
+std::size_t first_invalid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  std::size_t invalid = 1;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8_sequence(s, i, invalid);
+    if (length == 0) {
+      return i;
+    }
+    i += length;
+  }
+  return s.size();
+}
+
 }  // namespace
 
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
+  std::size_t i = first_invalid_utf8(bytes);
+  out.append(bytes.substr(0, i));
   while (i < bytes.size()) {
     std::size_t invalid = 1;
     const std::size_t length = utf8_sequence(bytes, i, invalid);
@@ -79,6 +98,9 @@ std::string percent_decode_lossy(std::string_view text) {
       }
     }
     bytes.push_back(text[i]);
+  }
+  if (first_invalid_utf8(bytes) == bytes.size()) {
+    return bytes;
   }
   return utf8_lossy(bytes);
 }
