@@ -3,7 +3,11 @@
 // page-side shim shaped like the bridge's invoke. Everything the application adds on top of
 // the engine (keys, access checks, routing, encoding) is missing here on purpose.
 //
-//   quarnel_bare_responder URL
+//   quarnel_bare_responder [--read-headers] URL
+//
+// With --read-headers the scheme handler also walks the request's headers through the
+// engine's API, as any bridge that reads them must; the page benchmarks use it to show how much
+// of the difference to the floor that reading is.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -64,9 +68,29 @@ void drain_body(WebKitURISchemeRequest* request) {
   g_object_unref(stream);
 }
 
-void answer_scheme(WebKitURISchemeRequest* request, gpointer) {
+// Walks the request headers without keeping them; the sum only keeps the walk from being
+// optimised away.
+void read_headers(WebKitURISchemeRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  if (headers == nullptr) {
+    return;
+  }
+  SoupMessageHeadersIter iter;
+  soup_message_headers_iter_init(&iter, headers);
+  const char* name = nullptr;
+  const char* value = nullptr;
+  static volatile std::size_t seen = 0;
+  while (soup_message_headers_iter_next(&iter, &name, &value)) {
+    seen = seen + std::strlen(name) + std::strlen(value);
+  }
+}
+
+void answer_scheme(WebKitURISchemeRequest* request, gpointer read_headers_too) {
   const bool preflight =
       std::strcmp(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0;
+  if (read_headers_too != nullptr) {
+    read_headers(request);
+  }
   drain_body(request);
   const char* body = preflight ? "" : kAnswer;
   GInputStream* stream = g_memory_input_stream_new_from_data(body, std::strlen(body), nullptr);
@@ -101,13 +125,18 @@ void answer_message(WebKitUserContentManager*, WebKitJavascriptResult* result, g
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    g_printerr("usage: %s URL\n", argv[0]);
+  const bool read_headers_too = argc == 3 && std::strcmp(argv[1], "--read-headers") == 0;
+  if (argc != 2 && !read_headers_too) {
+    g_printerr("usage: %s [--read-headers] URL\n", argv[0]);
     return 2;
   }
+  const char* url = argv[argc - 1];
   gtk_init(&argc, &argv);
   WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_web_context_register_uri_scheme(context, "ipc", answer_scheme, nullptr, nullptr);
+  // Any non-null pointer says "read the headers".
+  static int read_headers_flag = 1;
+  webkit_web_context_register_uri_scheme(context, "ipc", answer_scheme,
+                                         read_headers_too ? &read_headers_flag : nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
@@ -127,7 +156,7 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url);
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

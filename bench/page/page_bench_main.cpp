@@ -1,6 +1,8 @@
 // Page round trips, start-up and memory of the application next to the floor: the bare
 // WebKitGTK responder running the same page. Each program is started fresh for every run; the
-// table shows the median of the runs and each ratio next to its goal.
+// table shows the median of the runs and each ratio next to its goal. A second table sets the
+// scheme figures next to a floor that also reads each request's headers through the engine, which
+// any bridge that checks them must do, to show how much of the gap that reading is.
 //
 //   quarnel_page_bench [RUNS]      (needs an X display; `./quarnel.sh bench` provides one)
 #include <signal.h>
@@ -141,12 +143,16 @@ int main(int argc, char** argv) {
   const std::string url = "http://127.0.0.1:" + std::to_string(QUARNEL_BENCH_PORT) + "/";
   const Program application{"quarnel", QUARNEL_BENCH_APP, {}};
   const Program floor{"floor", QUARNEL_BENCH_FLOOR, {url}};
+  const Program reading_floor{"reading-floor", QUARNEL_BENCH_FLOOR, {"--read-headers", url}};
 
   // Runs alternate between the two programs so that a noisy moment hurts both alike.
   std::map<std::string, std::map<std::string, std::vector<double>>> samples;
   for (int run = 0; run < runs; ++run) {
     for (const char* carrier : {"scheme", "channel"}) {
-      for (const Program* program : {&application, &floor}) {
+      for (const Program* program : {&application, &floor, &reading_floor}) {
+        if (program == &reading_floor && std::string(carrier) != "scheme") {
+          continue;
+        }
         for (const auto& [name, value] : run_once(*program, carrier)) {
           // Start-up is measured on the scheme page only: the other one starts with a fallback.
           if (name.rfind("startup.", 0) == 0 && std::string(carrier) != "scheme") {
@@ -176,6 +182,20 @@ int main(int argc, char** argv) {
     const double b = median(theirs);
     std::printf("| %s | %.1f %s | %.1f %s | %.2f | %s |\n", row.label, a, row.unit, b, row.unit,
                 a / b, *row.goal ? (std::string("≤ ") + row.goal).c_str() : "");
+  }
+
+  std::printf(
+      "\nThe scheme next to a floor that also reads every request's headers through the "
+      "engine\n\n| figure | quarnel | floor reading headers | ratio |\n|---|---|---|---|\n");
+  for (const Row& row : kRows) {
+    const auto& ours = samples["quarnel"][row.figure];
+    const auto& theirs = samples["reading-floor"][row.figure];
+    if (std::string(row.figure).rfind("scheme.", 0) != 0 || ours.empty() || theirs.empty()) {
+      continue;
+    }
+    const double a = median(ours);
+    const double b = median(theirs);
+    std::printf("| %s | %.1f %s | %.1f %s | %.2f |\n", row.label, a, row.unit, b, row.unit, a / b);
   }
   return complete ? 0 : 1;
 }

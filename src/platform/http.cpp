@@ -49,17 +49,12 @@ void HttpHeaders::add(std::string_view name, std::string_view value) {
   spans_.push_back(span);
 }
 
-HttpHeaderView HttpHeaders::operator[](std::size_t index) const {
-  const Span& span = spans_[index];
-  return {std::string_view(text_).substr(span.name_at, span.name_size),
-          std::string_view(text_).substr(span.value_at, span.value_size)};
-}
-
 std::optional<std::string_view> HttpHeaders::find(std::string_view name) const {
-  for (std::size_t i = 0; i < spans_.size(); ++i) {
-    const HttpHeaderView header = (*this)[i];
-    if (equals_ignoring_ascii_case(header.name, name)) {
-      return header.value;
+  for (const Span& span : spans_) {
+    if (span.name_size == name.size() &&
+        equals_ignoring_ascii_case(std::string_view(text_.data() + span.name_at, span.name_size),
+                                   name)) {
+      return std::string_view(text_.data() + span.value_at, span.value_size);
     }
   }
   return std::nullopt;

@@ -30,7 +30,11 @@ class HttpHeaders {
   std::optional<std::string_view> find(std::string_view name) const;
   std::size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
-  HttpHeaderView operator[](std::size_t index) const;
+  HttpHeaderView operator[](std::size_t index) const {
+    const Span& span = spans_[index];
+    return {std::string_view(text_.data() + span.name_at, span.name_size),
+            std::string_view(text_.data() + span.value_at, span.value_size)};
+  }
 
   // Iterates HttpHeaderView values: `for (const auto& header : headers.entries())`.
   const HttpHeaders& entries() const { return *this; }
