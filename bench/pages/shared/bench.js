@@ -39,8 +39,8 @@
     await sequential(500);
     const figures = { sequential: await sequential(3000), inFlight32: await inFlight(6000, 32) };
     if (carrier === "scheme") {
-      figures.raw1MB = await sequential(40, new Uint8Array(1 << 20));
-      figures.raw16MB = await sequential(6, new Uint8Array(16 << 20));
+      figures.raw1MB = await sequential(100, new Uint8Array(1 << 20));
+      figures.raw16MB = await sequential(12, new Uint8Array(16 << 20));
     }
     await report({ kind: "round-trips", figures });
     if (carrier === "scheme") {

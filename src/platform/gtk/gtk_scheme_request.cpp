@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_scheme_request.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/gtk/gobject_ptr.h"
@@ -10,6 +11,15 @@ namespace {
 
 constexpr gsize kReadChunk = 64 * 1024;
 
+// Capacity for a body that has outgrown `capacity`. Large blocks are mapped on demand, so capacity
+// that is reserved but never written costs no memory; growing in large steps means a big body's
+// bytes are copied and its fresh pages touched about once instead of twice, which is most of the
+// cost of the first large bodies a process receives.
+std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
+  constexpr std::size_t kLargestStep = 64 * 1024 * 1024;
+  return std::max(needed, std::min(capacity * 16, capacity + kLargestStep));
+}
+
 std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   // NULL for a request without a body.
@@ -17,14 +27,17 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   if (!stream) {
     return body;
   }
-  // Read through a chunk so that a small body costs no large zero-filled buffer; a large one
-  // grows the vector geometrically.
+  // Read through a chunk so that a small body costs no large zero-filled buffer.
   std::array<std::uint8_t, kReadChunk> chunk;
   for (;;) {
     const gssize read =
         g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
     if (read <= 0) {
       break;
+    }
+    const std::size_t needed = body.size() + static_cast<std::size_t>(read);
+    if (needed > body.capacity()) {
+      body.reserve(grown_capacity(body.capacity(), needed));
     }
     body.insert(body.end(), chunk.begin(), chunk.begin() + read);
   }
