@@ -25,11 +25,11 @@ TEST(HttpHeaders, KeepsArrivalOrderAndFindsTheFirstValueWhateverTheCase) {
   headers.add("Empty", "");
 
   EXPECT_EQ(headers.size(), 4u);
-  EXPECT_EQ(listed(headers), (std::vector<std::pair<std::string, std::string>>{
-                                 {"Content-Type", "application/json"},
-                                 {"X-Twice", "first"},
-                                 {"x-twice", "second"},
-                                 {"Empty", ""}}));
+  EXPECT_EQ(listed(headers),
+            (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"},
+                                                              {"X-Twice", "first"},
+                                                              {"x-twice", "second"},
+                                                              {"Empty", ""}}));
   EXPECT_EQ(headers.find("content-type"), "application/json");
   EXPECT_EQ(headers.find("X-TWICE"), "first");
   EXPECT_EQ(headers.find("Empty"), "");
