@@ -38,12 +38,12 @@ void HttpHeaders::add(std::string_view name, std::string_view value) {
     spans_.reserve(kTypicalFields);
   }
   Span span;
-  span.name_at = static_cast<std::uint32_t>(text_.size());
-  span.name_size = static_cast<std::uint32_t>(name.size());
+  span.name_at = text_.size();
+  span.name_size = name.size();
   text_.append(name);
   text_.push_back('\0');
-  span.value_at = static_cast<std::uint32_t>(text_.size());
-  span.value_size = static_cast<std::uint32_t>(value.size());
+  span.value_at = text_.size();
+  span.value_size = value.size();
   text_.append(value);
   text_.push_back('\0');
   spans_.push_back(span);

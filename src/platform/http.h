@@ -43,10 +43,10 @@ class HttpHeaders {
 
  private:
   struct Span {
-    std::uint32_t name_at;
-    std::uint32_t name_size;
-    std::uint32_t value_at;
-    std::uint32_t value_size;
+    std::size_t name_at;
+    std::size_t name_size;
+    std::size_t value_at;
+    std::size_t value_size;
   };
   std::string text_;  // "name\0value\0" for each field
   std::vector<Span> spans_;
