@@ -103,6 +103,34 @@ double median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// Samples by program name, then by figure name.
+using Samples = std::map<std::string, std::map<std::string, std::vector<double>>>;
+
+struct Medians {
+  double ours;
+  double theirs;
+};
+
+// The application's median of `figure` and that of the program named `theirs`; nothing when
+// either has no samples.
+std::optional<Medians> medians(const Samples& samples, const std::string& theirs,
+                               const std::string& figure) {
+  const auto samples_of = [&](const std::string& program) -> const std::vector<double>* {
+    const auto by_program = samples.find(program);
+    if (by_program == samples.end()) {
+      return nullptr;
+    }
+    const auto by_figure = by_program->second.find(figure);
+    return by_figure == by_program->second.end() ? nullptr : &by_figure->second;
+  };
+  const std::vector<double>* a = samples_of("quarnel");
+  const std::vector<double>* b = samples_of(theirs);
+  if (a == nullptr || b == nullptr || a->empty() || b->empty()) {
+    return std::nullopt;
+  }
+  return Medians{median(*a), median(*b)};
+}
+
 struct Row {
   const char* figure;
   const char* label;
@@ -146,7 +174,7 @@ int main(int argc, char** argv) {
   const Program reading_floor{"reading-floor", QUARNEL_BENCH_FLOOR, {"--read-headers", url}};
 
   // Runs alternate between the two programs so that a noisy moment hurts both alike.
-  std::map<std::string, std::map<std::string, std::vector<double>>> samples;
+  Samples samples;
   for (int run = 0; run < runs; ++run) {
     for (const char* carrier : {"scheme", "channel"}) {
       for (const Program* program : {&application, &floor, &reading_floor}) {
@@ -171,31 +199,27 @@ int main(int argc, char** argv) {
   std::printf("| figure | quarnel | floor | ratio | goal |\n|---|---|---|---|---|\n");
   bool complete = true;
   for (const Row& row : kRows) {
-    const auto& ours = samples["quarnel"][row.figure];
-    const auto& theirs = samples["floor"][row.figure];
-    if (ours.empty() || theirs.empty()) {
+    const auto figures = medians(samples, "floor", row.figure);
+    if (!figures) {
       std::printf("| %s | missing | missing | | |\n", row.label);
       complete = false;
       continue;
     }
-    const double a = median(ours);
-    const double b = median(theirs);
-    std::printf("| %s | %.1f %s | %.1f %s | %.2f | %s |\n", row.label, a, row.unit, b, row.unit,
-                a / b, *row.goal ? (std::string("≤ ") + row.goal).c_str() : "");
+    std::printf("| %s | %.1f %s | %.1f %s | %.2f | %s |\n", row.label, figures->ours, row.unit,
+                figures->theirs, row.unit, figures->ours / figures->theirs,
+                *row.goal ? (std::string("≤ ") + row.goal).c_str() : "");
   }
 
   std::printf(
       "\nThe scheme next to a floor that also reads every request's headers through the "
       "engine\n\n| figure | quarnel | floor reading headers | ratio |\n|---|---|---|---|\n");
   for (const Row& row : kRows) {
-    const auto& ours = samples["quarnel"][row.figure];
-    const auto& theirs = samples["reading-floor"][row.figure];
-    if (std::string(row.figure).rfind("scheme.", 0) != 0 || ours.empty() || theirs.empty()) {
+    const auto figures = medians(samples, "reading-floor", row.figure);
+    if (std::string(row.figure).rfind("scheme.", 0) != 0 || !figures) {
       continue;
     }
-    const double a = median(ours);
-    const double b = median(theirs);
-    std::printf("| %s | %.1f %s | %.1f %s | %.2f |\n", row.label, a, row.unit, b, row.unit, a / b);
+    std::printf("| %s | %.1f %s | %.1f %s | %.2f |\n", row.label, figures->ours, row.unit,
+                figures->theirs, row.unit, figures->ours / figures->theirs);
   }
   return complete ? 0 : 1;
 }

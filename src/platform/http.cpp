@@ -50,11 +50,9 @@ void HttpHeaders::add(std::string_view name, std::string_view value) {
 }
 
 std::optional<std::string_view> HttpHeaders::find(std::string_view name) const {
-  for (const Span& span : spans_) {
-    if (span.name_size == name.size() &&
-        equals_ignoring_ascii_case(std::string_view(text_.data() + span.name_at, span.name_size),
-                                   name)) {
-      return std::string_view(text_.data() + span.value_at, span.value_size);
+  for (const HttpHeaderView header : entries()) {
+    if (equals_ignoring_ascii_case(header.name, name)) {
+      return header.value;
     }
   }
   return std::nullopt;
