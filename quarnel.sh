@@ -26,9 +26,27 @@ packages=(
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }
 
-configure_and_build() {
+configure() {
   cmake -S "$root_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$build_dir" -j"$(nproc)"
+}
+
+# Builds the given targets (everything when none is named), with make's progress lines.
+build() {
+  local targets=()
+  for target in "$@"; do targets+=(--target "$target"); done
+  say "Building ${*:-everything} in $build_dir (the first build takes a few minutes)"
+  cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"
+}
+
+configure_and_build() {
+  configure "$@"
+  build
+}
+
+# The application alone: what run, screenshot and demo start. The tests are built by test.
+configure_and_build_app() {
+  configure "$@"
+  build quarnel
 }
 
 have_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
@@ -55,8 +73,8 @@ screenshot() {
 demo() {
   local port="${QUARNEL_DEMO_PORT:-47800}"
   local url="http://127.0.0.1:$port/"
-  local build_dir="$root_dir/build-demo" # configure_and_build builds in this folder
-  configure_and_build -DQUARNEL_FRONTEND_URL="$url" -DQUARNEL_BUILD_TESTS=OFF
+  local build_dir="$root_dir/build-demo" # configure_and_build_app builds in this folder
+  configure_and_build_app -DQUARNEL_FRONTEND_URL="$url" -DQUARNEL_BUILD_TESTS=OFF
   if ! have_display; then
     say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window"
     say "cannot be shown here. docs/images/playground.png shows what the playground looks like."
@@ -107,7 +125,7 @@ shift || true
 case "$command" in
   run)
     install_missing_packages
-    configure_and_build
+    configure_and_build_app
     if ! have_display; then
       say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window"
       say "cannot be shown here. To see it anyway, run it under Xvfb and save a screenshot:"
@@ -129,7 +147,7 @@ case "$command" in
     ;;
   screenshot)
     install_missing_packages
-    configure_and_build
+    configure_and_build_app
     screenshot "$@"
     ;;
   demo)
