@@ -16,7 +16,8 @@ int run() {
     return definition::build_app_definition(std::move(assets), compiled_front_end_address());
   });
 
-  auto system = platform::gtk::make_gtk_window_system();
+  auto system = platform::gtk::make_gtk_window_system(
+      platform::gtk::GtkOptions{.developer_tools = compiled_developer_tools()});
   if (!system) {
     fatal("error while running halyx application: " + system.error());
   }

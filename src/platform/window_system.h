@@ -55,6 +55,8 @@ struct WebViewSpec {
   bool focus = true;
   bool drag_drop_enabled = true;
   bool javascript_disabled = false;
+  // The web inspector and the context menu's "Inspect Element" (developer builds only).
+  bool developer_tools = false;
 };
 
 struct DragEvent {

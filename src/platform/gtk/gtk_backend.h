@@ -7,8 +7,14 @@
 
 namespace quarnel::platform::gtk {
 
+struct GtkOptions {
+  // Developer builds: every web view offers the web inspector ("Inspect Element" in the page's
+  // context menu).
+  bool developer_tools = false;
+};
+
 // Initialises GTK on the calling thread, which becomes the main thread. nullptr with a message
 // when no display can be opened.
-Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system();
+Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions options = {});
 
 }  // namespace quarnel::platform::gtk

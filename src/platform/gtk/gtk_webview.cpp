@@ -93,7 +93,7 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& hand
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, spec.developer_tools ? TRUE : FALSE);
   webkit_settings_set_enable_javascript(settings, spec.javascript_disabled ? FALSE : TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, TRUE);

@@ -22,7 +22,8 @@ namespace {
 
 class GtkWindowSystem final : public WindowSystem {
  public:
-  GtkWindowSystem() : main_thread_(std::this_thread::get_id()) {
+  explicit GtkWindowSystem(GtkOptions options)
+      : options_(options), main_thread_(std::this_thread::get_id()) {
     WebKitWebContext* context = webkit_web_context_get_default();
     // Downloads are never saved.
     g_signal_connect(context, "download-started",
@@ -69,8 +70,9 @@ class GtkWindowSystem final : public WindowSystem {
     for (const auto& scheme : webview.schemes) {
       register_scheme(scheme);
     }
-    auto native =
-        std::make_unique<GtkNativeWindow>(window, webview, window_handler, webview_handler);
+    WebViewSpec spec = webview;
+    spec.developer_tools = options_.developer_tools;
+    auto native = std::make_unique<GtkNativeWindow>(window, spec, window_handler, webview_handler);
     GtkNativeWindow* created = native.get();
     if (menu_bar_) {
       created->show_menu_bar(*menu_bar_, target_for(*created));
@@ -287,6 +289,7 @@ class GtkWindowSystem final : public WindowSystem {
     return G_SOURCE_CONTINUE;
   }
 
+  GtkOptions options_;
   std::thread::id main_thread_;
   MainQueue queue_;
   LoopHandler handler_;
@@ -301,11 +304,11 @@ class GtkWindowSystem final : public WindowSystem {
 
 }  // namespace
 
-Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system() {
+Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions options) {
   if (!gtk_init_check(nullptr, nullptr)) {
     return fail("cannot open a display: no X11 or Wayland display is available");
   }
-  std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>();
+  std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>(options);
   return system;
 }
 

@@ -13,12 +13,13 @@ using namespace std::chrono_literals;
 PageSession::PageSession(const std::string& pages_folder)
     : PageSession(std::filesystem::path(QUARNEL_E2E_PAGES) / pages_folder, ServeOptions{}) {}
 
-PageSession::PageSession(const std::filesystem::path& folder, ServeOptions options) {
+PageSession::PageSession(const std::filesystem::path& folder, ServeOptions options,
+                         const std::string& program) {
   if (!probe_.connected()) {
     return;
   }
   server_ = std::make_unique<HttpServer>(folder, QUARNEL_E2E_PORT, std::move(options));
-  app_ = std::make_unique<ChildProcess>(QUARNEL_E2E_APP, std::vector<std::string>{});
+  app_ = std::make_unique<ChildProcess>(program, std::vector<std::string>{});
   started_ = server_->wait_for_driver(1, 30s);
   if (!started_) {
     ADD_FAILURE() << "the page driver never asked for work; stderr: " << app_->standard_error();

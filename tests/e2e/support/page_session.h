@@ -19,8 +19,10 @@ class PageSession {
   // pages root) and starts the e2e build of the program.
   explicit PageSession(const std::string& pages_folder);
   // Serves any folder, with the server's options (for a folder outside tests/e2e/pages, name
-  // where the driver is and have it inserted into the pages).
-  PageSession(const std::filesystem::path& folder, ServeOptions options);
+  // where the driver is and have it inserted into the pages), and starts `program` (the e2e
+  // build unless told otherwise).
+  PageSession(const std::filesystem::path& folder, ServeOptions options,
+              const std::string& program = QUARNEL_E2E_APP);
   ~PageSession();
 
   bool started() const { return started_; }
