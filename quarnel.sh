@@ -22,6 +22,7 @@ packages=(
   libboost1.81-dev libboost-json1.81-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-utils
+  node-typescript # type-checks frontend/ (brings Node, which runs the page-script tests)
 )
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }
@@ -68,13 +69,15 @@ screenshot() {
 }
 
 # Builds the application with examples/playground as its front end (in build-demo, so the
-# normal build keeps its address), serves that folder on a loopback port with python3,
-# runs the application and stops the server when the application ends.
+# normal build keeps its address) as a developer build (the page's context menu offers
+# "Inspect Element"), serves that folder on a loopback port with python3, runs the
+# application and stops the server when the application ends.
 demo() {
   local port="${QUARNEL_DEMO_PORT:-47800}"
   local url="http://127.0.0.1:$port/"
   local build_dir="$root_dir/build-demo" # configure_and_build_app builds in this folder
-  configure_and_build_app -DQUARNEL_FRONTEND_URL="$url" -DQUARNEL_BUILD_TESTS=OFF
+  configure_and_build_app -DQUARNEL_FRONTEND_URL="$url" -DQUARNEL_BUILD_TESTS=OFF \
+    -DQUARNEL_DEVELOPER_TOOLS=ON
   if ! have_display; then
     say "No display is available (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window"
     say "cannot be shown here. docs/images/playground.png shows what the playground looks like."

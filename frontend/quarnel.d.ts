@@ -79,9 +79,9 @@ export const unservedCommands: readonly string[];
 // ---- channels ----
 /** Values a command sends over time, handed to `onmessage` in the order they were sent. */
 export class Channel<T = unknown> {
-  constructor(onmessage?: (message: T) => void);
+  constructor(onmessage?: (message: T, index: number) => void);
   readonly id: number;
-  onmessage: (message: T) => void;
+  onmessage: (message: T, index: number) => void;
   /** Called once the native side has let go of the channel and every value was handed over. */
   onend: () => void;
   /** How many values arrived before their turn and wait for an earlier one. */
@@ -290,6 +290,7 @@ export namespace menu {
     | { Logical: { x: number; y: number } }
     | { Physical: { x: number; y: number } };
 
+  /** The base of every menu class. */
   abstract class MenuObject {
     readonly rid: number;
     /** The item id: given at creation or generated. */
@@ -299,7 +300,8 @@ export namespace menu {
     toJSON(): [number, MenuKind];
   }
   type AnyItem = MenuItem | PredefinedMenuItem | Submenu | CheckMenuItem | IconMenuItem;
-  abstract class Container extends MenuObject {
+  /** What Menu and Submenu share. */
+  interface Container {
     append(items: ItemSpec | ItemSpec[]): Promise<null>;
     prepend(items: ItemSpec | ItemSpec[]): Promise<null>;
     insert(items: ItemSpec | ItemSpec[], position: number): Promise<null>;
@@ -309,14 +311,16 @@ export namespace menu {
     get(id: string): Promise<AnyItem | null>;
     popup(at?: PopupPosition | null, window?: string | null): Promise<null>;
   }
-  class Menu extends Container {
+  interface Menu extends Container {}
+  class Menu extends MenuObject {
     readonly kind: "Menu";
     static new(options?: { id?: string; items?: ItemSpec[]; action?: Action }): Promise<Menu>;
     static default(): Promise<Menu>;
     setAsAppMenu(): Promise<Menu | null>;
     setAsWindowMenu(window?: string | null): Promise<Menu | null>;
   }
-  class Submenu extends Container {
+  interface Submenu extends Container {}
+  class Submenu extends MenuObject {
     readonly kind: "Submenu";
     static new(options?: {
       text?: string; id?: string; enabled?: boolean; icon?: Icon; items?: ItemSpec[];

@@ -1,7 +1,8 @@
 // A channel: the page end of a stream of values that a command sends over time (menu items send
 // their id on activation). Values carry the index they were sent with; a large value is fetched
 // by the bridge before it arrives, so a smaller one sent later can overtake it. The channel holds
-// early arrivals back and hands values to `onmessage` strictly in the order they were sent.
+// early arrivals back and hands values to `onmessage(value, index)` strictly in the order they
+// were sent.
 import { transformCallback, unregisterCallback } from "./core.js";
 
 export class Channel {
@@ -48,10 +49,11 @@ export class Channel {
       this.#early.set(index, message);
     }
     while (this.#early.has(this.#next)) {
-      const value = this.#early.get(this.#next);
-      this.#early.delete(this.#next);
+      const index = this.#next;
+      const value = this.#early.get(index);
+      this.#early.delete(index);
       this.#next += 1;
-      this.#handler(value);
+      this.#handler(value, index);
     }
     if (this.#end !== null && this.#next >= this.#end) {
       unregisterCallback(this.id);

@@ -100,7 +100,7 @@ const patterns = [
     (m) => new PathError(m)],
   [/^(from_bytes|from_path) is only supported if /s, (m) => new UnsupportedError(m)],
   [/^menu error: (.*)$/s, (m, cause) => new MenuError(m, cause)],
-  [/^unexpected menu item kind$/s, (m) => new MenuError(m, m)],
+  [/^unexpected menu item kind(: .*)?$/s, (m) => new MenuError(m, m)],
   [/^runtime error: (.*)$/s, (m, cause) => new NativeRuntimeError(m, cause)],
 ];
 

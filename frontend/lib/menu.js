@@ -19,7 +19,7 @@ function channelFor(action) {
 // function `action` becomes its channel, also inside a submenu's own items.
 function itemsList(items) {
   return items.map((item) => {
-    if (item instanceof MenuItemBase) return item.toJSON();
+    if (item instanceof MenuObject) return item.toJSON();
     if (item === null || typeof item !== "object" || Array.isArray(item)) return item;
     const { action, ...spec } = item;
     if (action !== undefined) spec.handler = channelFor(action);
@@ -41,7 +41,8 @@ function newArgs(kind, options) {
   return { kind, options: wire, handler: channelFor(action) };
 }
 
-class MenuItemBase extends Resource {
+// The base of every menu class.
+export class MenuObject extends Resource {
   constructor(rid, id, kind) {
     super(rid);
     this.id = id;
@@ -58,7 +59,7 @@ class MenuItemBase extends Resource {
 function fromEntry(entry) {
   if (entry === null) return null;
   const [rid, id, kind] = entry;
-  const Class = classes[kind] ?? MenuItemBase;
+  const Class = classes[kind] ?? MenuObject;
   return new Class(rid, id, kind);
 }
 
@@ -134,7 +135,7 @@ async function create(Class, kind, options) {
   return new Class(rid, id, kind);
 }
 
-export class Menu extends container(MenuItemBase) {
+export class Menu extends container(MenuObject) {
   // options: { id?, items?, action? }
   static new(options = {}) {
     return create(Menu, "Menu", options);
@@ -160,7 +161,7 @@ export class Menu extends container(MenuItemBase) {
   }
 }
 
-export class Submenu extends withIcon(enableable(labelled(container(MenuItemBase)))) {
+export class Submenu extends withIcon(enableable(labelled(container(MenuObject)))) {
   // options: { text?, id?, enabled?, icon?, items? }
   static new(options = {}) {
     return create(Submenu, "Submenu", options);
@@ -175,14 +176,14 @@ export class Submenu extends withIcon(enableable(labelled(container(MenuItemBase
   }
 }
 
-export class MenuItem extends withShortcut(enableable(labelled(MenuItemBase))) {
+export class MenuItem extends withShortcut(enableable(labelled(MenuObject))) {
   // options: { text?, id?, enabled?, accelerator?, action? }
   static new(options = {}) {
     return create(MenuItem, "MenuItem", options);
   }
 }
 
-export class CheckMenuItem extends withShortcut(enableable(labelled(MenuItemBase))) {
+export class CheckMenuItem extends withShortcut(enableable(labelled(MenuObject))) {
   // options: { text?, id?, enabled?, checked?, accelerator?, action? }
   static new(options = {}) {
     return create(CheckMenuItem, "Check", options);
@@ -197,14 +198,14 @@ export class CheckMenuItem extends withShortcut(enableable(labelled(MenuItemBase
   }
 }
 
-export class IconMenuItem extends withIcon(withShortcut(enableable(labelled(MenuItemBase)))) {
+export class IconMenuItem extends withIcon(withShortcut(enableable(labelled(MenuObject)))) {
   // options: { text?, icon?, id?, enabled?, accelerator?, action? }
   static new(options = {}) {
     return create(IconMenuItem, "Icon", options);
   }
 }
 
-export class PredefinedMenuItem extends labelled(MenuItemBase) {
+export class PredefinedMenuItem extends labelled(MenuObject) {
   // options: { item, text? }; item is a predefined name ("Copy", "Separator", ...) or
   // { About: null | AboutPanelInfo }.
   static new(options) {

@@ -74,6 +74,7 @@ test('rejection texts become typed errors that keep the text', () => {
     ['menu error: This menu item is not a child of this `Menu` or `Submenu`', 'MenuError',
       { cause: 'This menu item is not a child of this `Menu` or `Submenu`' }],
     ['unexpected menu item kind', 'MenuError', {}],
+    ['unexpected menu item kind: this kind has no icon', 'MenuError', {}],
     ['runtime error: gone', 'NativeRuntimeError', { cause: 'gone' }],
     ['something new', 'QuarnelError', {}],
   ];

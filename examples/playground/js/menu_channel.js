@@ -1,15 +1,16 @@
-// One channel for every menu the playground builds: the menus panel hands its reference to the
-// menu commands, and each activation (the chosen item's id) reaches every subscriber as
-// { message, index }.
-import { openChannel } from "./bridge.js";
+// One channel for every menu the playground builds: the menus panel hands it to the menu
+// classes, and each activation (the chosen item's id) reaches every subscriber as
+// { message, index }, in the order the activations were sent.
+import { Channel } from "../quarnel/quarnel.js";
 
 const subscribers = new Set();
-let reference = null;
+let channel = null;
 
-// The channel reference ("__CHANNEL__:<id>"), opened on first use.
+// The channel, opened on first use.
 export function menuChannel() {
-  reference ??= openChannel((value) => subscribers.forEach((subscriber) => subscriber(value)));
-  return reference;
+  channel ??= new Channel((message, index) =>
+    subscribers.forEach((subscriber) => subscriber({ message, index })));
+  return channel;
 }
 
 export function onMenuActivation(subscriber) {

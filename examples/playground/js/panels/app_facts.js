@@ -1,18 +1,19 @@
 // Application facts: the app module's answers, and what the bridge object itself tells.
-import { bridgeFacts, call } from "../bridge.js";
+import { app } from "../../quarnel/quarnel.js";
+import { bridgeFacts } from "../bridge.js";
 import { el, fillFacts } from "../dom.js";
 
 export const id = "app";
 export const title = "Application";
-export const blurb = "plugin:app|… — package facts compiled into the program.";
+export const blurb = "app.name(), app.version(), … — package facts compiled into the program.";
 
 const facts = [
-  ["name", "app|name"],
-  ["version", "app|version"],
-  ["identifier", "app|identifier"],
-  ["shell version", "app|halyx_version"],
-  ["bundle type", "app|bundle_type"],
-  ["multiple windows", "app|supports_multiple_windows"],
+  ["name", app.name],
+  ["version", app.version],
+  ["identifier", app.identifier],
+  ["shell version", app.shellVersion],
+  ["bundle type", app.bundleType],
+  ["multiple windows", app.supportsMultipleWindows],
 ];
 
 export async function start(body) {
@@ -20,7 +21,7 @@ export async function start(body) {
   const bridge = el("dl", { class: "facts" });
   body.append(list, el("p", { class: "muted" }, "The bridge object:"), bridge);
 
-  const values = await Promise.all(facts.map(([, command]) => call(command)));
+  const values = await Promise.all(facts.map(([, ask]) => ask()));
   fillFacts(list, facts.map(([label], i) => [label, values[i]]));
 
   const page = bridgeFacts();

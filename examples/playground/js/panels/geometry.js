@@ -1,23 +1,25 @@
 // Window geometry, kept up to date by the window's resize, move, focus and blur events.
-import { call, listenToWindow } from "../bridge.js";
+import { event, window as appWindow } from "../../quarnel/quarnel.js";
 import { el, fillFacts, logList, show } from "../dom.js";
 
 export const id = "geometry";
 export const title = "Window geometry";
-export const blurb = "plugin:window|… queries, refreshed on halyx://resize and halyx://move.";
+export const blurb = "window.innerSize(), … refreshed on halyx://resize and halyx://move.";
 
+// [label, question, key on the page (the command's name)]
 const queries = [
-  ["inner size", "inner_size"],
-  ["outer size", "outer_size"],
-  ["inner position", "inner_position"],
-  ["outer position", "outer_position"],
-  ["scale factor", "scale_factor"],
-  ["maximized", "is_maximized"],
-  ["focused", "is_focused"],
-  ["theme", "theme"],
+  ["inner size", appWindow.innerSize, "inner_size"],
+  ["outer size", appWindow.outerSize, "outer_size"],
+  ["inner position", appWindow.innerPosition, "inner_position"],
+  ["outer position", appWindow.outerPosition, "outer_position"],
+  ["scale factor", appWindow.scaleFactor, "scale_factor"],
+  ["maximized", appWindow.isMaximized, "is_maximized"],
+  ["focused", appWindow.isFocused, "is_focused"],
+  ["theme", appWindow.theme, "theme"],
 ];
 
-const events = ["halyx://resize", "halyx://move", "halyx://focus", "halyx://blur"];
+const { Resize, Move, Focus, Blur } = event.BuiltInEvent;
+const events = [Resize, Move, Focus, Blur];
 
 export async function start(body) {
   const facts = el("dl", { class: "facts", "data-geometry": true });
@@ -29,10 +31,10 @@ export async function start(body) {
   let generation = 0;
   const refresh = async () => {
     const mine = ++generation;
-    const values = await Promise.all(queries.map(([, command]) => call(`window|${command}`)));
+    const values = await Promise.all(queries.map(([, ask]) => ask()));
     if (mine !== generation) return;
     fillFacts(facts, queries.map(([label], i) => [label, values[i]]));
-    facts.querySelectorAll("dd").forEach((dd, i) => (dd.dataset.key = queries[i][1]));
+    facts.querySelectorAll("dd").forEach((dd, i) => (dd.dataset.key = queries[i][2]));
   };
 
   const onEvent = ({ event, payload }) => {
@@ -40,8 +42,8 @@ export async function start(body) {
     refresh().catch((error) => log.add(`refresh failed: ${error}`));
   };
   toggle.addEventListener("click", () =>
-    call("window|internal_toggle_maximize").catch((error) => log.add(String(error))));
+    appWindow.toggleMaximize().catch((error) => log.add(error.message)));
 
-  await Promise.all(events.map((event) => listenToWindow(event, onEvent)));
+  await Promise.all(events.map((name) => event.listenToCurrentWindow(name, onEvent)));
   await refresh();
 }

@@ -1,11 +1,12 @@
 // Images held by the native side: RGBA pixels drawn on a canvas go in, their size and bytes come
 // back. Encoded images (PNG files, bytes) are not accepted by this build; the panel shows why.
-import { attempt, call } from "../bridge.js";
+import { Image } from "../../quarnel/quarnel.js";
+import { attempt } from "../bridge.js";
 import { el, fillFacts, resultBox, setResult } from "../dom.js";
 
 export const id = "images";
 export const title = "Images";
-export const blurb = "plugin:image|new, size, rgba, from_bytes, from_path; plugin:resources|close.";
+export const blurb = "Image.new(), size(), rgba(), close(); Image.fromBytes(), fromPath().";
 
 const side = 32;
 
@@ -28,7 +29,7 @@ function drawIcon(canvas) {
 const pngBytes = (canvas) =>
   new Promise((resolve) => canvas.toBlob(resolve, "image/png"))
     .then((blob) => blob.arrayBuffer())
-    .then((buffer) => Array.from(new Uint8Array(buffer)));
+    .then((buffer) => new Uint8Array(buffer));
 
 const equalBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
 
@@ -37,8 +38,8 @@ export async function start(body) {
   const facts = el("dl", { class: "facts" });
   const close = el("button", { class: "secondary" }, "Close the image");
   const fromPath = el("input", { type: "text", value: "/usr/share/pixmaps/debian-logo.png", "aria-label": "image path" });
-  const load = el("button", { class: "secondary" }, "from_path");
-  const loadBytes = el("button", { class: "secondary" }, "from_bytes (this PNG)");
+  const load = el("button", { class: "secondary" }, "Image.fromPath");
+  const loadBytes = el("button", { class: "secondary" }, "Image.fromBytes (this PNG)");
   const encoded = resultBox();
   const afterClose = resultBox();
   body.append(
@@ -52,29 +53,31 @@ export async function start(body) {
   );
 
   const pixels = Array.from(drawIcon(canvas));
-  const rid = await call("image|new", { rgba: pixels, width: side, height: side });
-  const [size, rgba] = await Promise.all([call("image|size", { rid }), call("image|rgba", { rid })]);
-  const back = Array.from(new Uint8Array(rgba));
+  const image = await Image.new(pixels, side, side);
+  const [size, rgba] = await Promise.all([image.size(), image.rgba()]);
+  const back = Array.from(rgba);
   fillFacts(facts, [
-    ["resource id", String(rid)],
+    ["resource id", String(image.rid)],
     ["size", size],
     ["bytes sent", String(pixels.length)],
     ["bytes back", `${back.length}, ${equalBytes(back, pixels) ? "identical" : "DIFFERENT"}`],
   ]);
-  if (!equalBytes(back, pixels)) throw "plugin:image|rgba did not give back the bytes given";
+  if (!equalBytes(back, pixels)) throw "image.rgba() did not give back the bytes given";
 
   close.addEventListener("click", async () => {
-    const closed = await attempt(call("resources|close", { rid }));
+    const closed = await attempt(image.close());
     if (!closed.ok) return setResult(afterClose, closed);
-    const sizeAfter = await attempt(call("image|size", { rid }));
+    const sizeAfter = await attempt(image.size());
     setResult(afterClose, sizeAfter.ok
       ? { ok: true, text: `closed, yet size still answers ${JSON.stringify(sizeAfter.value)}` }
       : { ok: true, text: `closed; size now answers: ${sizeAfter.error}` });
     close.disabled = true;
   });
-  const showEncoded = async (command, args) => setResult(encoded, await attempt(call(command, args)));
-  load.addEventListener("click", () => showEncoded("image|from_path", { path: fromPath.value }));
-  loadBytes.addEventListener("click", async () =>
-    showEncoded("image|from_bytes", { bytes: await pngBytes(canvas) }));
-  await showEncoded("image|from_path", { path: fromPath.value });
+  const showEncoded = async (promise) => {
+    const outcome = await attempt(promise);
+    setResult(encoded, outcome.ok ? outcome : { ok: false, error: `${outcome.name}: ${outcome.error}` });
+  };
+  load.addEventListener("click", () => showEncoded(Image.fromPath(fromPath.value)));
+  loadBytes.addEventListener("click", async () => showEncoded(Image.fromBytes(await pngBytes(canvas))));
+  await showEncoded(Image.fromPath(fromPath.value));
 }

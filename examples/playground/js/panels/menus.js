@@ -1,32 +1,23 @@
 // Native menus built by the page: an application menu bar and a context menu that share one
 // check item. Chosen items report their ids over the playground's menu channel.
-import { attempt, call } from "../bridge.js";
+import { menu } from "../../quarnel/quarnel.js";
+import { attempt } from "../bridge.js";
 import { el, logList, resultBox, setResult } from "../dom.js";
 import { menuChannel, onMenuActivation } from "../menu_channel.js";
 
 export const id = "menus";
 export const title = "Menus";
-export const blurb = "plugin:menu|new, set_as_app_menu, popup — right-click inside this panel.";
+export const blurb = "menu.Menu.new(), setAsAppMenu(), popup() — right-click inside this panel.";
 
-const menu = (command, args) => call(`menu|${command}`, args);
+const predefined = (...names) => names.map((item) => ({ item }));
 
-// The check item lives in both menus: one object, two parents.
-async function newCompactItem(handler) {
-  const [rid] = await menu("new", {
-    kind: "Check",
-    handler,
-    options: { id: "compact", text: "Compact layout", checked: false, accelerator: "CmdOrCtrl+Shift+M" },
-  });
-  return rid;
-}
-
-function menuBarItems(compact, handler) {
+function menuBarItems(compact, action) {
   return [
     {
       text: "Playground",
       items: [
-        { id: "hello", text: "Say hello", accelerator: "CmdOrCtrl+Shift+H", handler },
-        [compact, "Check"],
+        { id: "hello", text: "Say hello", accelerator: "CmdOrCtrl+Shift+H", action },
+        compact,
         { item: "Separator" },
         { item: { About: { name: "Quarnel playground", comments: "A page-built menu" } } },
         { item: "Quit" },
@@ -34,21 +25,19 @@ function menuBarItems(compact, handler) {
     },
     {
       text: "Edit",
-      items: ["Undo", "Redo", "Separator", "Cut", "Copy", "Paste", "SelectAll"].map((item) => ({ item })),
+      items: predefined("Undo", "Redo", "Separator", "Cut", "Copy", "Paste", "SelectAll"),
     },
-    { text: "Window", items: [{ item: "Minimize" }, { item: "Maximize" }, { item: "CloseWindow" }] },
+    { text: "Window", items: predefined("Minimize", "Maximize", "CloseWindow") },
   ];
 }
 
-function contextItems(compact, handler) {
+function contextItems(compact, action) {
   return [
-    { id: "hello", text: "Say hello", handler },
-    [compact, "Check"],
+    { id: "hello", text: "Say hello", action },
+    compact,
     { item: "Separator" },
-    { id: "clear-log", text: "Clear the log", icon: "TrashEmpty", handler },
-    { item: "Separator" },
-    { item: "Copy" },
-    { item: "SelectAll" },
+    { id: "clear-log", text: "Clear the log", icon: "TrashEmpty", action },
+    ...predefined("Separator", "Copy", "SelectAll"),
   ];
 }
 
@@ -59,19 +48,21 @@ export async function start(body) {
   const log = logList("choose an item (Ctrl+Shift+H says hello)…");
   body.append(area, el("div", { class: "buttons" }, swap), outcome, log);
 
-  const handler = menuChannel();
-  const compact = await newCompactItem(handler);
-  const [bar] = await menu("new", { kind: "Menu", handler, options: { items: menuBarItems(compact, handler) } });
-  const [context] = await menu("new", { kind: "Menu", handler, options: { items: contextItems(compact, handler) } });
-  let previous = await menu("set_as_app_menu", { rid: bar });
+  const action = menuChannel();
+  // The check item lives in both menus: one object, two parents.
+  const compact = await menu.CheckMenuItem.new({
+    id: "compact", text: "Compact layout", checked: false, accelerator: "CmdOrCtrl+Shift+M", action,
+  });
+  const bar = await menu.Menu.new({ action, items: menuBarItems(compact, action) });
+  const context = await menu.Menu.new({ action, items: contextItems(compact, action) });
+  let previous = await bar.setAsAppMenu();
   setResult(outcome, { ok: true, text: "page menu installed as the application menu" });
 
   onMenuActivation(async ({ message, index }) => {
-    if (message === undefined) return; // the end of the channel
     if (message === "hello") log.add(`#${index} hello — from a native menu item`);
     if (message === "clear-log") log.replaceChildren();
     if (message === "compact") {
-      const checked = await attempt(menu("is_checked", { rid: compact }));
+      const checked = await attempt(compact.isChecked());
       document.body.classList.toggle("compact", checked.ok && checked.value);
       log.add(`#${index} compact → ${checked.ok ? checked.value : checked.error}`);
     }
@@ -79,9 +70,7 @@ export async function start(body) {
 
   body.addEventListener("contextmenu", async (event) => {
     event.preventDefault();
-    const shown = await attempt(menu("popup", {
-      rid: context, kind: "Menu", at: { Logical: { x: event.clientX, y: event.clientY } },
-    }));
+    const shown = await attempt(context.popup({ x: event.clientX, y: event.clientY }));
     if (!shown.ok) setResult(outcome, shown);
   });
 
@@ -89,7 +78,7 @@ export async function start(body) {
   let showingPage = true;
   swap.addEventListener("click", async () => {
     if (previous === null) return setResult(outcome, { ok: true, text: "there was no previous menu" });
-    const installed = await attempt(menu("set_as_app_menu", { rid: previous[0] }));
+    const installed = await attempt(previous.setAsAppMenu());
     if (!installed.ok) return setResult(outcome, installed);
     previous = installed.value;
     showingPage = !showingPage;

@@ -1,10 +1,11 @@
 // Monitors: every available one, marked when it holds the window or is the primary one.
-import { attempt, call } from "../bridge.js";
+import { window as appWindow } from "../../quarnel/quarnel.js";
+import { attempt } from "../bridge.js";
 import { el, fillFacts, resultBox, setResult, show } from "../dom.js";
 
 export const id = "monitors";
 export const title = "Monitors";
-export const blurb = "plugin:window|current_monitor, primary_monitor, available_monitors.";
+export const blurb = "window.currentMonitor(), primaryMonitor(), availableMonitors().";
 
 const same = (a, b) =>
   a !== null && b !== null && a.name === b.name && show(a.position) === show(b.position);
@@ -31,9 +32,9 @@ export async function start(body) {
 
   const load = async () => {
     const [current, primary, all] = await Promise.all([
-      call("window|current_monitor"),
-      call("window|primary_monitor"),
-      call("window|available_monitors"),
+      appWindow.currentMonitor(),
+      appWindow.primaryMonitor(),
+      appWindow.availableMonitors(),
     ]);
     cards.replaceChildren(
       ...all.map((monitor) =>
@@ -42,12 +43,13 @@ export async function start(body) {
     );
     if (all.length === 0) cards.append(el("p", { class: "muted" }, "no monitors reported"));
   };
-  refresh.addEventListener("click", () => load().catch((error) => setResult(pointer, { ok: false, error })));
+  refresh.addEventListener("click", () =>
+    load().catch((error) => setResult(pointer, { ok: false, error: error.message })));
   where.addEventListener("click", async () => {
-    const position = await attempt(call("window|cursor_position"));
+    const position = await attempt(appWindow.cursorPosition());
     if (!position.ok) return setResult(pointer, position);
     const { x, y } = position.value;
-    const monitor = await attempt(call("window|monitor_from_point", { x, y }));
+    const monitor = await attempt(appWindow.monitorFromPoint(x, y));
     setResult(pointer, monitor.ok
       ? { ok: true, text: `${show(position.value)} on ${monitor.value?.name ?? "no monitor"}` }
       : monitor);

@@ -1,23 +1,25 @@
 // Path arithmetic: a few worked examples, then a form to try any path command.
-import { attempt, call } from "../bridge.js";
+import { path } from "../../quarnel/quarnel.js";
+import { attempt } from "../bridge.js";
 import { el, resultBox, setResult, show } from "../dom.js";
 
 export const id = "paths";
 export const title = "Paths";
-export const blurb = "plugin:path|… — pure text arithmetic with \"/\"; nothing touches the disk.";
+export const blurb = "path.join(), normalize(), … — pure text arithmetic with \"/\"; nothing touches the disk.";
 
+// [function name, its arguments]
 const examples = [
-  ["join", { paths: ["a", "", "b"] }],
-  ["normalize", { path: "a/./b/../c/" }],
-  ["resolve", { paths: ["x", "/tmp", "y"] }],
-  ["dirname", { path: "/usr/lib/file.so" }],
-  ["basename", { path: "dir/file.txt", ext: ".txt" }],
-  ["extname", { path: "archive.tar.gz" }],
-  ["is_absolute", { path: "relative/path" }],
-  ["resolve_directory", { directory: 21 }],
+  ["join", ["a", "", "b"]],
+  ["normalize", ["a/./b/../c/"]],
+  ["resolve", ["x", "/tmp", "y"]],
+  ["dirname", ["/usr/lib/file.so"]],
+  ["basename", ["dir/file.txt", ".txt"]],
+  ["extname", ["archive.tar.gz"]],
+  ["isAbsolute", ["relative/path"]],
+  ["resolveDirectory", [path.BaseDirectory.Home]],
 ];
 
-// Which inputs each command reads.
+// Which inputs each function reads, in the order it takes them ("paths" spreads).
 const commands = {
   normalize: ["path"],
   join: ["paths"],
@@ -25,8 +27,8 @@ const commands = {
   dirname: ["path"],
   basename: ["path", "ext"],
   extname: ["path"],
-  is_absolute: ["path"],
-  resolve_directory: ["directory", "path"],
+  isAbsolute: ["path"],
+  resolveDirectory: ["directory", "path"],
 };
 
 const directories = [
@@ -36,7 +38,7 @@ const directories = [
 ];
 
 function argumentsText(args) {
-  return Object.values(args).map((value) => JSON.stringify(value)).join(", ");
+  return args.map((value) => JSON.stringify(value)).join(", ");
 }
 
 function exampleTable(rows) {
@@ -46,7 +48,7 @@ function exampleTable(rows) {
     el("colgroup", {}, el("col", { style: "width: 58%" }), el("col")),
     el("tr", {}, el("th", {}, "call"), el("th", {}, "result")),
     rows.map(([command, args, value]) =>
-      el("tr", {}, el("td", {}, `${command}(${argumentsText(args)})`), el("td", {}, show(value))),
+      el("tr", {}, el("td", {}, `path.${command}(${argumentsText(args)})`), el("td", {}, show(value))),
     ),
   );
 }
@@ -54,7 +56,7 @@ function exampleTable(rows) {
 function tryForm() {
   const command = el("select", { "aria-label": "command" },
     Object.keys(commands).map((name) => el("option", { value: name }, name)));
-  const path = el("input", { type: "text", value: "docs/../src/./main.cpp", "aria-label": "path" });
+  const input = el("input", { type: "text", value: "docs/../src/./main.cpp", "aria-label": "path" });
   const paths = el("textarea", { rows: 2, "aria-label": "paths, one per line" }, "/home\nuser/notes.md");
   const ext = el("input", { type: "text", placeholder: "ext (optional), e.g. .cpp", "aria-label": "ext" });
   const directory = el("select", { "aria-label": "directory" },
@@ -62,32 +64,27 @@ function tryForm() {
   directory.value = "21";
   const output = resultBox();
   const rows = {
-    path: el("div", { class: "row" }, el("label", {}, "path"), path),
+    path: el("div", { class: "row" }, el("label", {}, "path"), input),
     paths: el("div", { class: "row" }, el("label", {}, "paths (one per line)"), paths),
     ext: el("div", { class: "row" }, el("label", {}, "ext"), ext),
     directory: el("div", { class: "row" }, el("label", {}, "directory"), directory),
   };
 
-  const argumentsFor = (name) => {
-    const args = {};
-    for (const key of commands[name]) {
-      if (key === "path" && path.value !== "") args.path = path.value;
-      if (key === "paths") args.paths = paths.value === "" ? [] : paths.value.split("\n");
-      if (key === "ext" && ext.value !== "") args.ext = ext.value;
-      if (key === "directory") args.directory = Number(directory.value);
-    }
-    if (commands[name].includes("path") && name !== "resolve_directory" && !("path" in args)) {
-      args.path = "";
-    }
-    return args;
-  };
+  // The arguments in the function's order; an empty optional one is left out (null).
+  const argumentsFor = (name) =>
+    commands[name].flatMap((key) => {
+      if (key === "path") return [name === "resolveDirectory" && input.value === "" ? null : input.value];
+      if (key === "paths") return paths.value === "" ? [] : paths.value.split("\n");
+      if (key === "ext") return [ext.value === "" ? null : ext.value];
+      return [Number(directory.value)];
+    });
 
   const run = async () => {
     const name = command.value;
     for (const [key, row] of Object.entries(rows)) row.hidden = !commands[name].includes(key);
-    setResult(output, await attempt(call(`path|${name}`, argumentsFor(name))));
+    setResult(output, await attempt(path[name](...argumentsFor(name))));
   };
-  for (const input of [command, path, paths, ext, directory]) input.addEventListener("input", run);
+  for (const field of [command, input, paths, ext, directory]) field.addEventListener("input", run);
 
   const form = el("div", { class: "form" },
     el("div", { class: "row" }, el("label", {}, "try"), command),
@@ -96,7 +93,7 @@ function tryForm() {
 }
 
 export async function start(body) {
-  const values = await Promise.all(examples.map(([command, args]) => call(`path|${command}`, args)));
+  const values = await Promise.all(examples.map(([name, args]) => path[name](...args)));
   const { form, run } = tryForm();
   body.append(exampleTable(examples.map(([command, args], i) => [command, args, values[i]])), form);
   await run();

@@ -1,0 +1,87 @@
+// The web inspector is for developer builds only: in a build made with QUARNEL_DEVELOPER_TOOLS
+// the page's context menu ends with "Inspect Element", which opens the inspector; the normal
+// build's context menu does not offer it. Both are driven like a person would: a right click,
+// then the keys that choose the menu's last item.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::filesystem::path pages() {
+  return std::filesystem::path(QUARNEL_E2E_PAGES) / "developer-tools";
+}
+
+// Right-clicks the middle of the page and waits for the context menu to be on the screen.
+void open_context_menu(PageSession& session) {
+  const auto at = session.eval(R"(
+    const origin = await __HALYX_INTERNALS__.invoke("plugin:window|inner_position");
+    return [origin.x + Math.round(innerWidth / 2), origin.y + Math.round(innerHeight / 2)];)");
+  ASSERT_TRUE(at.is_array());
+  const std::string click = "xdotool mousemove " + std::to_string(at.as_array()[0].as_int64()) +
+                            " " + std::to_string(at.as_array()[1].as_int64()) + " click 3";
+  ASSERT_EQ(std::system(click.c_str()), 0) << click;
+  bool opened = false;
+  for (int i = 0; i < 200 && !opened; ++i) {
+    opened = !session.x11().override_redirect_windows().empty();
+    if (!opened) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ASSERT_TRUE(opened) << "the page's context menu did not open";
+}
+
+// Up from no selection goes to the last item; Return chooses it.
+void choose_last_item() {
+  ASSERT_EQ(std::system("xdotool key --delay 150 Up Return"), 0);
+}
+
+TEST(DeveloperTools, ADeveloperBuildOpensTheInspectorFromThePagesContextMenu) {
+  PageSession session(pages(), ServeOptions{}, QUARNEL_E2E_DEVELOPER_APP);
+  if (!session.x11().connected()) {
+    GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+  }
+  ASSERT_TRUE(session.started());
+  const auto height = session.eval("return innerHeight;");
+  open_context_menu(session);
+  choose_last_item();
+  // The inspector opens docked in the window, below the page, which therefore gets shorter.
+  EXPECT_EQ(session.eval("const before = " + boost::json::serialize(height) + R"(;
+    for (let i = 0; i < 200 && innerHeight >= before; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return innerHeight < before;)"),
+            boost::json::value(true));
+}
+
+TEST(DeveloperTools, TheNormalBuildsContextMenuOffersNoInspector) {
+  PageSession session(pages(), ServeOptions{});
+  if (!session.x11().connected()) {
+    GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+  }
+  ASSERT_TRUE(session.started());
+  ASSERT_EQ(session.eval("window.marker = true; return innerHeight;"), boost::json::value(600));
+  open_context_menu(session);
+  choose_last_item();
+  // The last item of the normal build's menu is Reload: the page comes back as a new document,
+  // with the whole window to itself.
+  boost::json::value reloaded = false;
+  for (int i = 0; i < 100 && reloaded != boost::json::value(true); ++i) {
+    reloaded = session.eval("return window.marker === undefined;");
+    if (reloaded != boost::json::value(true)) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  EXPECT_EQ(reloaded, boost::json::value(true));
+  EXPECT_EQ(session.eval("return innerHeight;"), boost::json::value(600));
+}
+
+}  // namespace
+}  // namespace quarnel::testing
