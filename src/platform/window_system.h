@@ -55,8 +55,6 @@ struct WebViewSpec {
   bool focus = true;
   bool drag_drop_enabled = true;
   bool javascript_disabled = false;
-  // The web inspector and the context menu's "Inspect Element" (developer builds only).
-  bool developer_tools = false;
 };
 
 struct DragEvent {

@@ -80,7 +80,8 @@ std::string describe_media(WebKitUserMediaPermissionRequest* request) {
 
 }  // namespace
 
-GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& handler)
+GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options,
+                                   WebViewHandler& handler)
     : handler_(handler),
       content_manager_(
           GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
@@ -93,7 +94,8 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& hand
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
-  webkit_settings_set_enable_developer_extras(settings, spec.developer_tools ? TRUE : FALSE);
+  // The inspector ("Inspect Element" in the context menu) only in developer builds.
+  webkit_settings_set_enable_developer_extras(settings, options.developer_tools ? TRUE : FALSE);
   webkit_settings_set_enable_javascript(settings, spec.javascript_disabled ? FALSE : TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_media_stream(settings, TRUE);

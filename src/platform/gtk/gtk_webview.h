@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_backend.h"
 #include "platform/window_system.h"
 
 namespace quarnel::platform::gtk {
 
 class GtkNativeWebView final : public NativeWebView {
  public:
-  GtkNativeWebView(const WebViewSpec& spec, WebViewHandler& handler);
+  GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options, WebViewHandler& handler);
   GtkNativeWebView(const GtkNativeWebView&) = delete;
   GtkNativeWebView& operator=(const GtkNativeWebView&) = delete;
   ~GtkNativeWebView() override;

@@ -27,7 +27,8 @@ int logical(double value) {
 }  // namespace
 
 GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webview_spec,
-                                 WindowHandler& handler, WebViewHandler& webview_handler)
+                                 const GtkOptions& options, WindowHandler& handler,
+                                 WebViewHandler& webview_handler)
     : handler_(handler),
       maximizable_(spec.maximizable),
       minimizable_(spec.minimizable),
@@ -72,7 +73,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
 
   layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), layout_);
-  webview_ = std::make_unique<GtkNativeWebView>(webview_spec, webview_handler);
+  webview_ = std::make_unique<GtkNativeWebView>(webview_spec, options, webview_handler);
   gtk_box_pack_end(GTK_BOX(layout_), webview_->widget(), TRUE, TRUE, 0);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkNativeWindow::on_delete), this);

@@ -12,7 +12,8 @@ namespace quarnel::platform::gtk {
 
 class GtkNativeWindow final : public NativeWindow {
  public:
-  GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webview_spec, WindowHandler& handler,
+  GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webview_spec,
+                  const GtkOptions& options, WindowHandler& handler,
                   WebViewHandler& webview_handler);
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;

@@ -70,9 +70,8 @@ class GtkWindowSystem final : public WindowSystem {
     for (const auto& scheme : webview.schemes) {
       register_scheme(scheme);
     }
-    WebViewSpec spec = webview;
-    spec.developer_tools = options_.developer_tools;
-    auto native = std::make_unique<GtkNativeWindow>(window, spec, window_handler, webview_handler);
+    auto native = std::make_unique<GtkNativeWindow>(window, webview, options_, window_handler,
+                                                    webview_handler);
     GtkNativeWindow* created = native.get();
     if (menu_bar_) {
       created->show_menu_bar(*menu_bar_, target_for(*created));
