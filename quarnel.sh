@@ -22,7 +22,8 @@ packages=(
   libboost1.81-dev libboost-json1.81-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox imagemagick x11-utils
-  node-typescript # type-checks frontend/ (brings Node, which runs the page-script tests)
+  nodejs          # runs the page-script tests (tests/js)
+  node-typescript # type-checks frontend/
 )
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }

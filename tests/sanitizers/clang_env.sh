@@ -8,13 +8,14 @@ root_dir="$(cd "$sanitizer_dir/../.." && pwd)"
 source "$root_dir/tools/debian_packages.sh"
 
 # The library's own build packages and the clang tool chain: the compiler, the sanitizer and
-# libFuzzer runtimes, and llvm-symbolizer for readable stacks.
+# libFuzzer runtimes, llvm-symbolizer for readable stacks, and node for the page-script tests.
 clang_packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libboost1.81-dev libboost-json1.81-dev libicu-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev llvm
+  nodejs
 )
 
 install_clang_packages() { install_debian_packages "${clang_packages[@]}"; }

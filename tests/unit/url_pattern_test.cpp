@@ -141,12 +141,10 @@ std::string expected_component(const boost::json::object& test, const char* name
   }
 }
 
-TEST(UrlPatternWptTest, ConstructorStringCasesOfTheSharedData) {
-  const std::filesystem::path path = QUARNEL_SHARED_DIR "/testdata/wpt-url/urlpatterntestdata.json";
-  if (!std::filesystem::exists(path)) {
-    GTEST_SKIP() << "The shared test data folder is absent (" << path << ")";
-  }
+TEST(UrlPatternWptTest, ConstructorStringCasesOfTheWptData) {
+  const std::filesystem::path path = QUARNEL_WPT_DATA_DIR "/urlpatterntestdata.json";
   std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file) << "cannot read " << path;
   std::ostringstream raw;
   raw << file.rdbuf();
   boost::system::error_code error;

@@ -116,11 +116,8 @@ const KnownFailure* find_known_failure(std::string_view input, std::string_view 
   return nullptr;
 }
 
-TEST(UrlWptTest, EveryVectorOfTheSharedData) {
-  const std::filesystem::path path = QUARNEL_SHARED_DIR "/testdata/wpt-url/urltestdata.json";
-  if (!std::filesystem::exists(path)) {
-    GTEST_SKIP() << "The shared test data folder is absent (" << path << ")";
-  }
+TEST(UrlWptTest, EveryVectorOfTheWptData) {
+  const std::filesystem::path path = QUARNEL_WPT_DATA_DIR "/urltestdata.json";
   const std::optional<std::string> text = read_text(path);
   ASSERT_TRUE(text) << "cannot read " << path;
   boost::system::error_code error;
