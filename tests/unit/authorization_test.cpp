@@ -266,7 +266,7 @@ TEST(Authorization, RefusalTexts) {
   EXPECT_EQ(not_allowed_text("plugin:a|b"), "Command plugin:a|b not allowed by ACL");
   EXPECT_EQ(module_not_found_text("tray"), "plugin tray not found");
   EXPECT_EQ(command_not_found_text("activity_name"), "Command activity_name not found");
-  EXPECT_EQ(kFetchChannelCommand.size(), 30u);
+  EXPECT_EQ(kFetchChannelCommand, "plugin:__HALYX_CHANNEL__|fetch");
 }
 
 }  // namespace

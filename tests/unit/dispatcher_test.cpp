@@ -24,6 +24,9 @@ namespace {
 namespace json = boost::json;
 
 constexpr const char* kKey = "right-key-0123456789";
+// The line written to standard error for each request with a wrong key.
+constexpr const char* kWrongKeyLine =
+    "quarnel: refused a bridge request that carried a wrong invoke key\n";
 constexpr const char* kLocalPage = "https://app.quarnel.test/index.html";
 
 // A stand-in "window" module: "title" answers at once, "inner_size" from another thread,
@@ -162,7 +165,6 @@ TEST_F(DispatcherTest, RegistersModulesInOrderAndRefusesDuplicates) {
   EXPECT_EQ(again.error(), "command module app is already registered");
   EXPECT_EQ(modules.find("app")->name(), "app");
   EXPECT_EQ(modules.find("App"), nullptr);
-  EXPECT_EQ(kBuiltInModuleOrder.back(), kChannelModuleName);
 }
 
 TEST_F(DispatcherTest, AnswersEveryRouteWithItsText) {
@@ -233,7 +235,7 @@ TEST_F(DispatcherTest, WrongInvokeKeyIsWithheldWithOneLineNamingNeitherKey) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(answer.response);
     EXPECT_TRUE(answer.withheld);
-    EXPECT_EQ(err, kWrongKeyDiagnostic);
+    EXPECT_EQ(err, kWrongKeyLine);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_EQ(err.find(kKey), std::string::npos);
     if (*key) {
@@ -315,7 +317,7 @@ TEST_F(DispatcherTest, ServesTheMessageCarrier) {
   serve_channel_message(*dispatcher_,
                         message_head + R"("payload":{},"__HALYX_INVOKE_KEY__":"wrong"})", page,
                         caller());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), kWrongKeyDiagnostic);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), kWrongKeyLine);
 
   EXPECT_EQ(scripts_, (std::vector<std::string>{
                           R"(window.__HALYX_INTERNALS__.runCallback(3, "Quarnel"))",

@@ -62,6 +62,11 @@ ResourceId id_of(const CallResult& result) {
   return json::value_to<ResourceId>(result.value);
 }
 
+// The refusal a page gets for a resource id that names no image it may use.
+std::string invalid_resource(ResourceId id) {
+  return "The resource id " + std::to_string(id) + " is invalid.";
+}
+
 json::value rid(ResourceId id) {
   return json::object{{"rid", id}};
 }
@@ -128,13 +133,16 @@ TEST(ImageModule, RefusalsChangeNothing) {
        "invalid args `width` for command `new`: "},
       {"new", json::parse(R"({"rgba":[0],"width":1})"),
        "invalid args `height` for command `new`: command new missing required key height"},
-      {"rgba", rid(other), commands::invalid_resource_text(other)},
-      {"size", rid(other), commands::invalid_resource_text(other)},
-      {"rgba", rid(unknown), commands::invalid_resource_text(unknown)},
+      {"rgba", rid(other), invalid_resource(other)},
+      {"size", rid(other), invalid_resource(other)},
+      {"rgba", rid(unknown), invalid_resource(unknown)},
       {"rgba", json::parse(R"({"rid":"1"})"), "invalid args `rid` for command `rgba`: "},
       {"from_bytes", json::parse(R"({"bytes":[137,80,78,71]})"),
-       std::string(commands::kFromBytesText)},
-      {"from_path", json::parse(R"({"path":"icon.png"})"), std::string(commands::kFromPathText)},
+       "from_bytes is only supported if the `image-ico` or `image-png` Vantor features are "
+       "enabled"},
+      {"from_path", json::parse(R"({"path":"icon.png"})"),
+       "from_path is only supported if the `image-ico` or `image-png` Vantor features are "
+       "enabled"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + (" " + json::serialize(c.payload)));
@@ -157,9 +165,8 @@ TEST(ResourcesModule, CloseTwiceFailsTheSecondTime) {
 
   const auto second = app.invoke("plugin:resources|close", rid(id));
   EXPECT_FALSE(second.ok);
-  EXPECT_EQ(second.value, json::value(commands::invalid_resource_text(id)));
-  EXPECT_EQ(app.invoke("plugin:image|rgba", rid(id)).value,
-            json::value(commands::invalid_resource_text(id)));
+  EXPECT_EQ(second.value, json::value(invalid_resource(id)));
+  EXPECT_EQ(app.invoke("plugin:image|rgba", rid(id)).value, json::value(invalid_resource(id)));
 }
 
 TEST(ResourcesModule, AnotherWebviewsIdClosesOnlyFromTheWindowOrApplicationTable) {
@@ -186,7 +193,7 @@ TEST(ResourcesModule, AnotherWebviewsIdClosesOnlyFromTheWindowOrApplicationTable
 
   const auto refused = app.invoke("plugin:resources|close", rid(only_foreign));
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.value, json::value(commands::invalid_resource_text(only_foreign)));
+  EXPECT_EQ(refused.value, json::value(invalid_resource(only_foreign)));
 
   EXPECT_TRUE(app.invoke("plugin:resources|close", rid(in_window)).ok);
   EXPECT_EQ(window_closed, 1);
@@ -359,7 +366,8 @@ TEST(ImageValue, AsACommandArgument) {
   auto path = bridge::arg<ImageValue>(body, "new", "path");
   ASSERT_TRUE(path);
   ResourceTable empty;
-  EXPECT_EQ(commands::to_image(std::move(*path), empty).error(), commands::kFilePathImageText);
+  EXPECT_EQ(commands::to_image(std::move(*path), empty).error(),
+            "expected RGBA image data, found a file path");
   auto id = bridge::optional_arg<ImageValue>(body, "new", "id");
   ASSERT_TRUE(id && *id);
   EXPECT_EQ(std::get<ResourceId>((*id)->form), 5u);

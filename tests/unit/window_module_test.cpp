@@ -281,15 +281,19 @@ TEST(WindowModule, InternalToggleMaximizeFlipsOnlyResizableWindows) {
   }
 }
 
+// The headless window system maximizes as a window manager does: the window fills the
+// monitor's work area (1920 x 1040 there) and gets its own size back afterwards.
 TEST(WindowModule, InternalToggleMaximizeTwiceRestoresTheWindow) {
   HeadlessApp app;
   auto* window = app.system().window("main");
-  const auto before = app.invoke("plugin:window|inner_size").body;
+  const auto size = [&] { return app.invoke("plugin:window|inner_size").body; };
+  EXPECT_EQ(size(), R"({"width":800,"height":600})");
   EXPECT_TRUE(app.invoke("plugin:window|internal_toggle_maximize").ok);
   EXPECT_TRUE(window->is_maximized());
+  EXPECT_EQ(size(), R"({"width":1920,"height":1040})");
   EXPECT_TRUE(app.invoke("plugin:window|internal_toggle_maximize").ok);
   EXPECT_FALSE(window->is_maximized());
-  EXPECT_EQ(app.invoke("plugin:window|inner_size").body, before);
+  EXPECT_EQ(size(), R"({"width":800,"height":600})");
 }
 
 TEST(WindowModule, GrantedButUnservedCommandsAreNotFound) {

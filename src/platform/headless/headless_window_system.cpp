@@ -30,9 +30,15 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowSpec& s
       handler_(handler),
       webview_(std::make_unique<HeadlessWebView>(webview_spec, webview_handler)),
       focused_(spec.focus),
-      maximized_(spec.maximized) {
-  webview_->set_size({static_cast<std::uint32_t>(std::lround(spec.width)),
-                      static_cast<std::uint32_t>(std::lround(spec.height))});
+      maximized_(spec.maximized),
+      restored_size_{static_cast<std::uint32_t>(std::lround(spec.width)),
+                     static_cast<std::uint32_t>(std::lround(spec.height))} {
+  // A window that starts maximized fills the work area and keeps its own size for later.
+  const auto monitor = maximized_ ? current_monitor() : std::nullopt;
+  webview_->set_size(monitor ? monitor->work_area_size : restored_size_);
+  if (monitor) {
+    position_ = monitor->work_area_position;
+  }
   system_.live_.push_back(this);
 }
 
@@ -48,6 +54,28 @@ void HeadlessWindow::resize(PhysicalSize inner) {
 void HeadlessWindow::move(PhysicalPosition outer) {
   position_ = outer;
   handler_.on_moved(outer);
+}
+
+void HeadlessWindow::maximize() {
+  if (maximized_) {
+    return;
+  }
+  maximized_ = true;
+  restored_position_ = position_;
+  restored_size_ = webview_->size();
+  if (const auto monitor = current_monitor()) {
+    move(monitor->work_area_position);
+    resize(monitor->work_area_size);
+  }
+}
+
+void HeadlessWindow::unmaximize() {
+  if (!maximized_) {
+    return;
+  }
+  maximized_ = false;
+  move(restored_position_);
+  resize(restored_size_);
 }
 
 void HeadlessWindow::set_focus(bool focused) {

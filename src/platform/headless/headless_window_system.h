@@ -91,8 +91,11 @@ class HeadlessWindow final : public NativeWindow {
   Theme theme() const override { return Theme::light; }
   std::optional<MonitorInfo> current_monitor() const override;
 
-  void maximize() override { maximized_ = true; }
-  void unmaximize() override { maximized_ = false; }
+  // As a window manager does: maximizing fills the monitor's work area and remembers the place
+  // and size before, which unmaximizing gives back; each change is reported as a move and a
+  // resize.
+  void maximize() override;
+  void unmaximize() override;
   void set_resizable(bool resizable) override { spec_.resizable = resizable; }
   void request_close() override { click_close(); }
 
@@ -105,6 +108,8 @@ class HeadlessWindow final : public NativeWindow {
   double scale_ = 1.0;
   bool focused_ = true;
   bool maximized_ = false;
+  PhysicalPosition restored_position_;
+  PhysicalSize restored_size_;
   bool destroyed_ = false;
 };
 
