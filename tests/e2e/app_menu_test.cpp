@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -18,7 +18,7 @@ class AppMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -33,10 +33,15 @@ TEST_F(AppMenu, CopyAndPasteThroughTheEditMenuShortcuts) {
     getSelection().removeAllRanges();
     getSelection().addRange(range);
     return null;)");
+  const unsigned long owner = session_.x11().selection_owner("CLIPBOARD");
   keys("ctrl+c");
+  ASSERT_TRUE(wait_until([&] { return session_.x11().selection_owner("CLIPBOARD") != owner; }))
+      << "Copy did not take the clipboard";
   session_.eval(R"(document.getElementById("target").focus(); return null;)");
   keys("ctrl+v");
-  EXPECT_EQ(session_.eval(R"(return document.getElementById("target").value;)"),
+  EXPECT_EQ(session_.eval(R"(
+    const target = document.getElementById("target");
+    return await waitFor(() => target.value, "the pasted text");)"),
             "copied through the menu");
 }
 
@@ -48,8 +53,14 @@ TEST_F(AppMenu, CloseWindowIsACloseRequestThatAPageListenerKeepsOpen) {
       event: "halyx://close-requested", target: { kind: "Window", label: "main" }, handler });
     return null;)");
   keys("ctrl+w");
+  // The program decides to keep the window before it tells the page, so once the request has
+  // arrived and a later call is answered, a window that was going to close has closed.
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => window.closeRequests > 0, "the close request");
+    await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    return window.closeRequests;)"),
+            1);
   EXPECT_FALSE(session_.app().wait(10ms).has_value()) << "the window closed";
-  EXPECT_EQ(session_.eval("return window.closeRequests;"), 1);
 }
 
 TEST_F(AppMenu, QuitEndsTheProgramWithStatusZero) {
@@ -59,12 +70,9 @@ TEST_F(AppMenu, QuitEndsTheProgramWithStatusZero) {
 
 TEST_F(AppMenu, AboutOpensADialogNamingTheApplication) {
   keys("F10 Down Return");
-  bool shown = false;
-  for (int i = 0; i < 40 && !shown; ++i) {
-    shown = !session_.x11().windows_titled("About Quarnel").empty();
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_TRUE(shown);
+  const bool shown =
+      wait_until([&] { return !session_.x11().windows_titled("About Quarnel").empty(); });
+  EXPECT_TRUE(shown) << "no window titled \"About Quarnel\"";
   if (shown) {
     // Kept for a person to look at: build/tests/e2e/about-dialog.png.
     std::system("import -window root about-dialog.png >/dev/null 2>&1");

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
+#include <vector>
 
 #include "page_session.h"
+#include "program_output.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -18,7 +20,7 @@ class Bridge : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -135,12 +137,17 @@ TEST_F(Bridge, AWrongInvokeKeyGetsNoAnswerAndOneLineOnStandardError) {
     const answer = fetch(url, { method: "POST", body: "{}", headers: {
       "Content-Type": "application/json", "Halyx-Callback": "1", "Halyx-Error": "2",
       "Halyx-Invoke-Key": "AAAAAAAAAAAAAAAAAAAA" } }).then(() => "answered", () => "failed");
+    // No answer may come: this pause looks for one that should not, it waits for nothing.
     const late = new Promise((resolve) => setTimeout(() => resolve("pending"), 1500));
     return await Promise.race([answer, late]);)"),
             "pending");
-  const std::string after = session_.app().standard_error().substr(before.size());
-  EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << after;
-  EXPECT_EQ(after.find("AAAAAAAAAAAAAAAAAAAA"), std::string::npos);
+  std::vector<std::string> lines;
+  EXPECT_TRUE(wait_until([&] {
+    lines = program_lines(session_.app().standard_error().substr(before.size()));
+    return !lines.empty();
+  })) << "nothing on standard error for the wrong key";
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "quarnel: refused a bridge request that carried a wrong invoke key"});
 }
 
 TEST_F(Bridge, DragRegionsDecideByTheWalkAndTheMacDoubleClickWaitsForRelease) {
@@ -183,19 +190,26 @@ TEST_F(Bridge, BackAndForwardMouseButtonsBecomePageButtonsAndMoveThroughHistory)
   ASSERT_FALSE(windows.empty());
   const std::string window = std::to_string(windows.front().id);
   ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 300 300 click 8").c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(session_.eval("return [location.pathname, sideEvents];"),
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => location.pathname === "/" && sideEvents.length >= 2,
+                  () => "the back button's events and path; saw " +
+                        JSON.stringify([location.pathname, sideEvents]));
+    return [location.pathname, sideEvents];)"),
             parse(R"(["/", [["mousedown", 3], ["mouseup", 3]]])"));
   ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 300 300 click 9").c_str()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(session_.eval("return location.pathname;"), "/second");
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => location.pathname === "/second" && sideEvents.length >= 4,
+                  () => "the forward button's events and path; saw " +
+                        JSON.stringify([location.pathname, sideEvents]));
+    return [location.pathname, sideEvents.slice(2)];)"),
+            parse(R"(["/second", [["mousedown", 4], ["mouseup", 4]]])"));
 }
 
 class BlockedScheme : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -236,6 +250,7 @@ TEST_F(BlockedScheme, LargeAnswersArriveWholeOverTheMessageChannel) {
 TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
   // Calls sent while the document is being replaced are answered into its successor, which
   // has no callbacks under their ids.
+  const std::string first_page = session_.server().latest_page();
   const value sent = session_.eval(R"(
     await __HALYX_INTERNALS__.invoke("plugin:app|version");
     addEventListener("pagehide", () => {
@@ -244,25 +259,18 @@ TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
     setTimeout(() => location.reload(), 100);
     return true;)");
   ASSERT_EQ(sent, true);
-  // Waits for the second load of the page, then for its driver.
-  const auto loads = [&] {
-    int count = 0;
-    for (const RecordedRequest& request : session_.server().requests()) {
-      count += request.method == "GET" && request.path == "/";
-    }
-    return count;
-  };
-  for (int waited = 0; loads() < 2 && waited < 100; ++waited) {
-    std::this_thread::sleep_for(100ms);
+  // Waits for the reloaded document's driver to ask for work.
+  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }))
+      << "the page was not reloaded";
+  int loads = 0;
+  for (const RecordedRequest& request : session_.server().requests()) {
+    loads += request.method == "GET" && request.path == "/";
   }
-  ASSERT_EQ(loads(), 2);
-  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(loads, 2);
   const value result = session_.eval(R"(
     const prefix = "[HALYX] Couldn't find callback id ";
-    for (let waited = 0; waited < 5000; waited += 50) {
-      if (window.warnings.filter((w) => w.startsWith(prefix)).length === 20) break;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    await waitFor(() => window.warnings.filter((w) => w.startsWith(prefix)).length >= 20,
+                  "twenty warnings of answers to the old document's calls");
     const stale = window.warnings.filter((w) => w.startsWith(prefix));
     return { stale: stale.length,
              explained: stale.every((w) => /^\[HALYX\] Couldn't find callback id \d+\. This can happen when the page was reloaded /.test(w)),

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -18,7 +19,7 @@ class Events : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -66,7 +67,7 @@ TEST_F(Events, EmitToReachesTheListenersItsTargetNames) {
     await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "probe-plain" });
     await listen("probe-plain", { kind: "Any" }, "plain");
     await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "probe-plain" });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await drained();
     for (const [tag, events] of Object.entries(heard)) {
       if (tag.includes(":") || tag === "plain") result[tag] = events.length;
     }
@@ -89,7 +90,7 @@ TEST_F(Events, UnlistenStopsDeliveryWhileThePageRegistryKeepsTheEntry) {
     const id = await listen("gone", { kind: "Any" }, "gone");
     await __HALYX_INTERNALS__.invoke("plugin:event|unlisten", { event: "gone", eventId: id });
     await __HALYX_INTERNALS__.invoke("plugin:event|emit", { event: "gone", payload: 1 });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await drained();
     const registry = window["__internal_unstable_listeners_object_id__"];
     return [heard.gone.length, Object.getOwnPropertyNames(registry["gone"]).includes(String(id))];)"),
             parse("[0, true]"));
@@ -108,14 +109,21 @@ TEST_F(Events, ARealResizeReachesWindowListenersInPhysicalPixels) {
   const auto windows = session_.x11().windows_titled("Quarnel");
   ASSERT_FALSE(windows.empty());
   const int menu_bar_height = windows.front().height - 600;
-  ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(window_id()) + " 900 700").c_str()),
-            0);
-  std::this_thread::sleep_for(1s);
-  const auto heard = session_.eval(R"(
-    const last = (tag) => heard[tag].length ? heard[tag][heard[tag].length - 1].payload : null;
-    return { window: last("window"), webviewWindow: last("webviewWindow"), any: last("any"),
-             anyLabel: heard.anyLabel.length };)");
+  const std::string resize =
+      "xdotool windowsize --sync " + std::to_string(window_id()) + " 900 700";
+  ASSERT_EQ(std::system(resize.c_str()), 0) << resize;
   const boost::json::value size = {{"width", 900}, {"height", 700 - menu_bar_height}};
+  // The window has its new size; the events carrying it are on their way to the page.
+  const auto heard = session_.eval("const size = " + boost::json::serialize(size) + R"(;
+    const last = (tag) => heard[tag].length ? heard[tag][heard[tag].length - 1].payload : null;
+    const now = () => ({ window: last("window"), webviewWindow: last("webviewWindow"),
+                         any: last("any"), anyLabel: heard.anyLabel.length });
+    await waitFor(() => ["window", "webviewWindow", "any"].every(
+                    (tag) => JSON.stringify(last(tag)) === JSON.stringify(size)),
+                  () => "resize events of " + JSON.stringify(size) + "; heard " +
+                        JSON.stringify(now()));
+    await drained();
+    return now();)");
   EXPECT_EQ(heard, (boost::json::value{
                        {"window", size}, {"webviewWindow", size}, {"any", size}, {"anyLabel", 0}}));
 }
@@ -124,10 +132,15 @@ TEST_F(Events, ACloseRequestListenerKeepsTheWindowOpen) {
   session_.eval(R"(await listen("halyx://close-requested", { kind: "Window", label: "main" },
                                 "close"); return null;)");
   session_.x11().request_close(window_id());
-  std::this_thread::sleep_for(1s);
-  EXPECT_FALSE(session_.app().wait(10ms).has_value()) << "the window closed";
-  EXPECT_EQ(session_.eval("return heard.close.map((e) => [e.event, e.payload]);"),
+  // The program decides to keep the window before it tells the page, so once the event has
+  // arrived and a later call is answered, a window that was going to close has closed.
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => heard.close.length > 0, "the close-requested event");
+    await drained();
+    return heard.close.map((e) => [e.event, e.payload]);)"),
             parse(R"([["halyx://close-requested", null]])"));
+  EXPECT_FALSE(session_.app().wait(10ms).has_value()) << "the window closed";
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
   session_.app().signal(SIGTERM);
   EXPECT_EQ(session_.app().wait(20s), 0);
 }
@@ -149,24 +162,37 @@ TEST_F(Events, AFileDraggedOntoTheWindowBecomesDragEvents) {
     return null;)");
   ChildProcess source(QUARNEL_DRAG_SOURCE, {file});
   unsigned long source_window = 0;
-  for (int i = 0; i < 100 && source_window == 0; ++i) {
+  ASSERT_TRUE(wait_until([&] {
     const auto windows = session_.x11().windows_titled("Drag source");
-    if (!windows.empty() && windows.front().viewable)
-      source_window = windows.front().id;
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_NE(source_window, 0u);
+    source_window = !windows.empty() && windows.front().viewable ? windows.front().id : 0;
+    return source_window != 0;
+  })) << "the drag source's window was not shown; its stderr: "
+      << source.standard_error();
   const auto run = [](const std::string& command) { return std::system(command.c_str()); };
   ASSERT_EQ(run("xdotool windowmove " + std::to_string(window_id()) + " 0 0"), 0);
   ASSERT_EQ(run("xdotool windowmove " + std::to_string(source_window) + " 950 100"), 0);
-  std::this_thread::sleep_for(500ms);
-  // Press in the source, move across into the application's window, and let go there.
+  // The window manager places the windows in its own time (xdotool's --sync would wait for ever
+  // when the frame keeps a window a few pixels from the place asked for): wait until the press
+  // lands in the source and the release in the application's window.
+  const auto inside = [&](unsigned long window, int x, int y) {
+    const auto rect = session_.x11().screen_rect(window);
+    return rect && x >= rect->x && x < rect->x + rect->width && y >= rect->y &&
+           y < rect->y + rect->height;
+  };
+  ASSERT_TRUE(wait_until([&] {
+    return inside(source_window, 1030, 180) && inside(window_id(), 430, 320) &&
+           !inside(window_id(), 1030, 180);
+  })) << "the windows did not move to where the drag starts and ends";
+  // Press in the source, move across into the application's window, and let go there. The
+  // pauses are the pace of a hand, which the toolkits' drag detection expects between moves.
   ASSERT_EQ(run("xdotool mousemove 1030 180 mousedown 1 sleep 0.2 mousemove 1000 190 sleep 0.2 "
                 "mousemove 900 220 sleep 0.2 mousemove 400 300 sleep 0.3 mousemove 420 310 "
                 "sleep 0.3 mousemove 430 320 sleep 0.3 mouseup 1"),
             0);
-  std::this_thread::sleep_for(1s);
-  const auto heard = session_.eval(R"(return {
+  const auto heard = session_.eval(R"(
+    await waitFor(() => heard.drop.length > 0, () => "the drop event; heard " + JSON.stringify(heard));
+    await drained();
+    return {
       enter: heard.enter.map((e) => e.payload), drop: heard.drop.map((e) => e.payload),
       over: heard.over.length, leave: heard.leave.length };)");
   ASSERT_TRUE(heard.is_object()) << heard;

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "page_session.h"
+#include "program_output.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -76,7 +78,8 @@ const Barrage kBarrages[] = {
       "open100MB": [500, null, "too deep"],
       "answer50MB": [200, "ok", 52428800]})",
      0},
-    {"schemeWrongKeys", R"({"count": 3000, "answered": 0})", 3000},
+    // The latest 64 requests with a wrong key are kept unanswered; the engine fails the others.
+    {"schemeWrongKeys", R"({"count": 3000, "answered": 0, "failed": 2936, "pending": 64})", 3000},
     {"channelMalformed", R"({
       "errors": [
         "incomplete JSON", "incomplete JSON", "incomplete JSON", "incomplete JSON",
@@ -109,7 +112,8 @@ const Barrage kBarrages[] = {
       "texts": ["too deep", "too deep", "too deep", "too deep"],
       "engineDeepObject": true,
       "deepAllowed": [["ok", "0.1.0"]],
-      "deepRefused": ["too deep"]})",
+      "deepRefused": ["too deep"],
+      "deepRefusedRuns": 0})",
      0},
     {"channelWrongKeys", R"({"count": 2000, "answered": 0})", 2000},
 };
@@ -128,15 +132,15 @@ value members_named_in(const value& actual, const value& expected) {
   return picked;
 }
 
-long count_lines(const std::string& text) {
-  return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-}
+// The line the program writes for each request with a wrong key.
+constexpr const char* kWrongKeyLine =
+    "quarnel: refused a bridge request that carried a wrong invoke key";
 
 class HostilePage : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -157,15 +161,17 @@ class HostilePage : public ::testing::Test {
     return run.get();
   }
 
-  // Standard-error lines since the start, once `at_least` of them came (or 10 s passed) and no
-  // more followed for a moment.
+  // The program's own standard-error lines since the start, once `at_least` of them came (or
+  // two minutes passed) and no more followed for a moment.
   long stderr_lines(long at_least) {
-    for (int wait = 0; wait < 100 && count_lines(session_.app().standard_error()) < at_least;
-         ++wait) {
-      std::this_thread::sleep_for(100ms);
-    }
-    std::this_thread::sleep_for(300ms);
-    return count_lines(session_.app().standard_error());
+    const auto lines = [&] {
+      return static_cast<long>(program_lines(session_.app().standard_error()).size());
+    };
+    EXPECT_TRUE(wait_until([&] { return lines() >= at_least; }, 120s))
+        << "fewer than " << at_least << " lines on standard error";
+    // Not a wait for anything: a line beyond the expected ones would come now.
+    std::this_thread::sleep_for(500ms);
+    return lines();
   }
 
   PageSession session_{"hostile"};
@@ -208,9 +214,11 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
               << resident() / 1024 << " MiB (peak so far " << peak_ / 1024 << " MiB)\n";
   }
 
-  // Every line on standard error is the refusal of a wrong key, and no answer strayed.
+  // Every line the program wrote is the refusal of a wrong key, and no answer strayed.
   const std::string errors = session_.app().standard_error();
-  EXPECT_EQ(count_lines(errors), 5000);
+  const std::vector<std::string> own = program_lines(errors);
+  EXPECT_EQ(own.size(), 5000u);
+  EXPECT_EQ(std::count(own.begin(), own.end(), kWrongKeyLine), 5000);
   EXPECT_EQ(errors.find(session_.eval("return await hostile.learnKey();").as_string().c_str()),
             std::string::npos);
   EXPECT_EQ(session_.eval("return hostile.strays();"), 0);
@@ -218,10 +226,12 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   // What the page sent is freed by the engine's collector in its own time.
   const long right_after = resident();
   long after = right_after;
-  for (int second = 0; second < 60 && after - before > kSettledGrowthLimitKib / 2; ++second) {
-    std::this_thread::sleep_for(1s);
-    after = resident();
-  }
+  wait_until(
+      [&] {
+        after = resident();
+        return after - before <= kSettledGrowthLimitKib / 2;
+      },
+      60s, 1s);
   std::cout << "[ hostile ] application resident size: before " << before / 1024 << " MiB, peak "
             << peak_ / 1024 << " MiB, right after " << right_after / 1024 << " MiB, settled "
             << after / 1024 << " MiB\n";
@@ -237,13 +247,16 @@ TEST_F(HostilePage, UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
   peak_ = before;
   const auto result = run_watched(R"(return await hostile.run("schemeWrongKeysWithBodies");)");
   ASSERT_TRUE(result && result->ok);
-  EXPECT_EQ(parse(result->value), parse(R"({"count": 64, "answered": 0})"));
+  // The kept bodies are bounded to 4 MB, so each request pushes the one before it out.
+  EXPECT_EQ(parse(result->value), parse(R"({"count": 64, "answered": 0, "failed": 63})"));
   EXPECT_EQ(stderr_lines(64), 64);
   long after = resident();
-  for (int second = 0; second < 60 && after - before > kSettledGrowthLimitKib / 2; ++second) {
-    std::this_thread::sleep_for(1s);
-    after = resident();
-  }
+  wait_until(
+      [&] {
+        after = resident();
+        return after - before <= kSettledGrowthLimitKib / 2;
+      },
+      60s, 1s);
   std::cout << "[ hostile ] 64 kept requests of 16 MB: resident before " << before / 1024
             << " MiB, peak " << peak_ / 1024 << " MiB, settled " << after / 1024 << " MiB\n";
   EXPECT_LT(after - before, kSettledGrowthLimitKib);

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "page_session.h"
+#include "program_output.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -21,7 +22,7 @@ class MenuInteraction : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -62,32 +63,30 @@ class MenuInteraction : public ::testing::Test {
   }
 
   // The override-redirect window (a dropdown or context menu) that is mapped now and was not
-  // mapped in `before`; waits up to 10 s for it.
+  // mapped in `before`; waits for it up to kConditionDeadline.
   std::optional<XScreenRect> new_popup(const std::vector<XScreenRect>& before) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    std::optional<XScreenRect> found;
+    wait_until([&] {
       for (const XScreenRect& shown : x11().override_redirect_windows()) {
         const bool old = std::any_of(before.begin(), before.end(),
                                      [&](const XScreenRect& w) { return w.id == shown.id; });
         if (!old) {
-          return shown;
+          found = shown;
+          return true;
         }
       }
-      std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
+      return false;
+    });
+    return found;
   }
 
-  // Waits up to 10 s for `popup` to be unmapped or destroyed.
+  // Waits up to kConditionDeadline for `popup` to be unmapped or destroyed.
   bool closed(const XScreenRect& popup) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    return wait_until([&] {
       const auto shown = x11().override_redirect_windows();
-      if (std::none_of(shown.begin(), shown.end(),
-                       [&](const XScreenRect& w) { return w.id == popup.id; })) {
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+      return std::none_of(shown.begin(), shown.end(),
+                          [&](const XScreenRect& w) { return w.id == popup.id; });
+    });
   }
 
   // Clicks row `row` of a menu of `rows` plain, check or icon items, then waits for the menu to
@@ -126,11 +125,11 @@ class MenuInteraction : public ::testing::Test {
   }
 
   // What channel `name` of the page heard, once it heard `count` values (or what it heard when
-  // 10 s passed without that).
+  // 30 s passed without that).
   boost::json::value heard(const std::string& name, int count) {
     const std::string quoted = boost::json::serialize(boost::json::value(name));
     return session_.eval("try { return await until(" + quoted + ", " + std::to_string(count) +
-                         ", 10000); } catch (error) { return heard[" + quoted + "]; }");
+                         ", 30000); } catch (error) { return heard[" + quoted + "]; }");
   }
 
   PageSession session_{"menu-interaction"};
@@ -251,7 +250,11 @@ TEST_F(MenuInteraction, ShowingAContextMenuWritesNothingToStandardError) {
   ASSERT_TRUE(shown);
   run("xdotool key Escape");
   EXPECT_TRUE(closed(*shown)) << "Escape left the context menu open";
-  EXPECT_EQ(session_.app().standard_error(), "");
+  // The machine's own warnings (graphics, accessibility, themes) do not count; GTK's warning of
+  // a popup shown without the event that triggered it does, since the program caused it.
+  const std::string standard_error = session_.app().standard_error();
+  EXPECT_EQ(program_lines(standard_error), std::vector<std::string>{}) << standard_error;
+  EXPECT_EQ(standard_error.find("no trigger event"), std::string::npos) << standard_error;
 }
 
 // An accelerator text and the keys (xdotool names) that choose its item. On this platform

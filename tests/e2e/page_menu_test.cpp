@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "page_session.h"
 
@@ -17,7 +16,7 @@ class PageMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -57,7 +56,10 @@ TEST_F(PageMenu, ShortcutsOfAnInstalledMenuSendItemIdsOverChannels) {
   keys("ctrl+shift+k");
   keys("ctrl+shift+l");
   keys("ctrl+shift+j");
+  // The third id arrives last; the second one needs a fetch before it is handed on.
   const auto got = session_.eval(R"(
+    await waitFor(() => got.length >= 3,
+                  () => "three item ids on the channel; got " + got.length);
     const fetches = fetchedIds.length;
     let again;
     try {

@@ -1,14 +1,17 @@
 // What the web view does with the page's requests that never reach the bridge: new windows,
 // downloads, and a crashed web-content process.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -20,7 +23,7 @@ class PageRequests : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -47,7 +50,8 @@ TEST_F(PageRequests, NewWindowsAreDeclinedAndThePageStays) {
   };
   for (const auto& opener : openers) {
     SCOPED_TRACE(opener.name);
-    // The page's timers keep firing and its next request (the answer) reaches the server.
+    // The page's timers keep firing and its next request (the answer) reaches the server. The
+    // pause gives a new window or a navigation the time to happen: it checks that none does.
     EXPECT_EQ(session_.eval(std::string("const declined = (() => {") + opener.script + R"(})();
       await new Promise((resolve) => setTimeout(resolve, 1000));
       return [declined, location.pathname];)"),
@@ -76,7 +80,10 @@ TEST_F(PageRequests, AClickedLinkAimedAtANewWindowIsDeclinedAndThePageStays) {
                             " " + boost::json::serialize(at.as_array()[0]) + " " +
                             boost::json::serialize(at.as_array()[1]) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0);
+  // Once the click has reached the page, the pause gives a new window or a navigation the time
+  // to happen: it checks that none does.
   EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => window.trustedClicks > 0, "the person's click on the link");
     await new Promise((resolve) => setTimeout(resolve, 1000));
     return [window.trustedClicks, location.pathname];)"),
             parse(R"([1, "/"])"));
@@ -85,16 +92,44 @@ TEST_F(PageRequests, AClickedLinkAimedAtANewWindowIsDeclinedAndThePageStays) {
   EXPECT_EQ(requests_for("/other.html"), 0);
 }
 
+// The folder a download of the engine is saved in: the person's download folder, or the home
+// folder when none is set. The application inherits this test's environment, so it is the same.
+std::filesystem::path engine_download_folder() {
+  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  return downloads != nullptr ? downloads : g_get_home_dir();
+}
+
+// What a download of file.txt would leave in `folder`: the file under its own or a numbered
+// name, or the engine's partial file.
+std::set<std::string> download_traces(const std::filesystem::path& folder) {
+  std::set<std::string> found;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("file", 0) == 0 || name.find(".wkdownload") != std::string::npos) {
+      found.insert(name);
+    }
+  }
+  return found;
+}
+
 TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
+  const std::filesystem::path folder = engine_download_folder();
+  const std::set<std::string> before = download_traces(folder);
   EXPECT_EQ(session_.eval(R"(
     document.getElementById("download").click();
-    await new Promise((resolve) => setTimeout(resolve, 1500));
     return location.pathname;)"),
             "/");
-  // Whatever the engine fetched, nothing was saved where downloads go.
-  const char* home = std::getenv("HOME");
-  ASSERT_NE(home, nullptr);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(home) / "Downloads" / "file.txt"));
+  // The engine asked for the file, so a download began: the program must cancel it.
+  ASSERT_TRUE(wait_until([&] { return requests_for("/file.txt") > 0; }))
+      << "the engine never asked for the file to download";
+  // A finished download would now be on its way into the folder: the pause gives it the time to
+  // land, it checks that nothing does.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(download_traces(folder), before) << "in " << folder;
+  EXPECT_EQ(session_.eval("return [location.pathname, document.title];"),
+            parse(R"(["/", "Page requests"])"));
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
 }
 
 TEST_F(PageRequests, ACrashedContentProcessReloadsTheSamePage) {

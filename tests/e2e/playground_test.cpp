@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -34,7 +34,7 @@ class Playground : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
     // The driver runs after the playground's modules; wait for every panel's first answer.
@@ -80,11 +80,12 @@ TEST_F(Playground, GeometryFollowsAResize) {
   // Waits for the panel to show a size other than the first, then compares it with the window.
   EXPECT_EQ(session_.eval(R"(
     const field = () => document.querySelector('#panel-geometry [data-key="inner_size"]');
-    for (let i = 0; i < 200 && field().textContent === "800 × 600"; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    await new Promise((resolve) => setTimeout(resolve, 300)); // let the last refresh land
-    const size = await __HALYX_INTERNALS__.invoke("plugin:window|inner_size");
+    let size;
+    await waitFor(async () => {
+      size = await __HALYX_INTERNALS__.invoke("plugin:window|inner_size");
+      return size.width !== 800 && field().textContent === `${size.width} × ${size.height}`;
+    }, () => "the panel to show the new size " + JSON.stringify(size) + "; it shows " +
+             field().textContent);
     const log = document.querySelector("#panel-geometry .log").textContent;
     return [field().textContent === `${size.width} × ${size.height}`, size.width !== 800,
             log.includes("resize")];)"),
@@ -95,9 +96,8 @@ TEST_F(Playground, AShortcutOfThePagesMenuBarArrivesOnTheChannel) {
   session_.press_keys("ctrl+shift+h");
   EXPECT_EQ(session_.eval(R"(
     const logOf = (panel) => document.querySelector(`#panel-${panel} .log`).textContent;
-    for (let i = 0; i < 200 && !logOf("channels").includes('"hello"'); ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    await waitFor(() => logOf("channels").includes('"hello"') && logOf("menus").includes("hello"),
+                  "the item's id in the channel and menu logs");
     return [logOf("channels").includes('{ index: 0, message: "hello" }'),
             logOf("menus").includes("#0 hello")];)"),
             parse("[true, true]"));
@@ -116,20 +116,12 @@ TEST_F(Playground, AnItemOfAPopupMenuSendsALargeIdThatIsFetched) {
                             std::to_string(point[1].as_int64()) + " click 1";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
   // The keys go to the menu once it is on the screen: they choose its second item.
-  bool opened = false;
-  for (int i = 0; i < 200 && !opened; ++i) {
-    opened = !session_.x11().override_redirect_windows().empty();
-    if (!opened) {
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-  ASSERT_TRUE(opened) << "the channel menu did not open";
+  ASSERT_TRUE(wait_until([&] { return !session_.x11().override_redirect_windows().empty(); }))
+      << "the channel menu did not open";
   ASSERT_EQ(std::system("xdotool key --delay 100 Down Down Return"), 0);
   EXPECT_EQ(session_.eval(R"(
     const log = () => document.querySelector("#panel-channels .log").textContent;
-    for (let i = 0; i < 200 && !log().includes("fetched"); ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    await waitFor(() => log().includes("fetched"), "the fetched id in the channel log");
     return log().includes('{ index: 0, message: "long-xxxxxxx…" } — 9000 characters, fetched');)"),
             true);
 }

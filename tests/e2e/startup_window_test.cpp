@@ -8,6 +8,7 @@
 
 #include "http_server.h"
 #include "process.h"
+#include "wait.h"
 #include "x11_probe.h"
 
 namespace quarnel::testing {
@@ -19,7 +20,7 @@ class StartupWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!probe_.connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << probe_.refusal();
     }
     server_.emplace(QUARNEL_E2E_PAGES "/startup", QUARNEL_E2E_PORT);
   }
@@ -34,17 +35,17 @@ class StartupWindow : public ::testing::Test {
 
   // The single viewable window titled "Quarnel", once it is mapped.
   XWindowInfo wait_for_window() {
-    for (int i = 0; i < 300; ++i) {
-      auto windows = probe_.windows_titled("Quarnel");
-      std::erase_if(windows, [](const XWindowInfo& w) { return !w.viewable; });
-      if (!windows.empty()) {
-        EXPECT_EQ(windows.size(), 1u);
-        return windows.front();
-      }
-      std::this_thread::sleep_for(50ms);
+    std::vector<XWindowInfo> windows;
+    if (!wait_until([&] {
+          windows = probe_.windows_titled("Quarnel");
+          std::erase_if(windows, [](const XWindowInfo& w) { return !w.viewable; });
+          return !windows.empty();
+        })) {
+      ADD_FAILURE() << "no window titled Quarnel appeared; stderr: " << app_->standard_error();
+      return {};
     }
-    ADD_FAILURE() << "no window titled Quarnel appeared; stderr: " << app_->standard_error();
-    return {};
+    EXPECT_EQ(windows.size(), 1u);
+    return windows.front();
   }
 
   X11Probe probe_;
@@ -71,6 +72,8 @@ TEST_F(StartupWindow, OpensOneFocusedWindowOnTheFrontEndRootAndServesNoAssets) {
   EXPECT_EQ(report.at("innerWidth").as_int64(), 800);
   EXPECT_EQ(report.at("innerHeight").as_int64(), 600);
   EXPECT_EQ(report.at("devicePixelRatio").to_number<double>(), 1.0);
+  // The front end's own page has the bridge before its scripts run.
+  EXPECT_EQ(report.at("bridge"), "object");
   EXPECT_EQ(probe_.windows_titled("Quarnel").size(), 1u);
   EXPECT_TRUE(probe_.has_focus(window.id));
 
@@ -122,6 +125,8 @@ TEST_F(StartupWindow, UnreachableFrontEndLeavesTheWindowOpen) {
   start_app();
   const XWindowInfo window = wait_for_window();
   ASSERT_NE(window.id, 0u);
+  // A failed load leaves no trace outside the program to wait for: this pause gives a wrong
+  // exit the time to happen, it checks that nothing does.
   std::this_thread::sleep_for(3s);
   EXPECT_FALSE(app_->wait(10ms).has_value()) << "the program exited on a failed load";
   EXPECT_EQ(probe_.windows_titled("Quarnel").size(), 1u);

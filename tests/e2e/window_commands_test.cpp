@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "page_session.h"
 
@@ -16,7 +15,7 @@ class WindowCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!session_.x11().connected()) {
-      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+      GTEST_SKIP() << session_.x11().refusal();
     }
     ASSERT_TRUE(session_.started());
   }
@@ -69,15 +68,29 @@ TEST_F(WindowCommands, MonitorsAndPoints) {
 
 TEST_F(WindowCommands, ToggleMaximizeTwiceRestoresAndConcurrentCallsSettle) {
   const auto before = session_.eval(R"(return await call("window|outer_size");)");
+  // The window manager carries out each toggle in its own time.
   EXPECT_EQ(session_.eval(R"(
+    const state = async () => [await call("window|is_maximized"), await call("window|outer_size")];
+    let seen;
     await call("window|internal_toggle_maximize");
-    await new Promise((resolve) => setTimeout(resolve, 800));
-    const maximized = await call("window|is_maximized");
+    await waitFor(async () => { seen = await state(); return seen[0] && seen[1].width > 800; },
+                  () => "a larger maximized window after the first toggle; saw " +
+                        JSON.stringify(seen));
     await call("window|internal_toggle_maximize");
-    await new Promise((resolve) => setTimeout(resolve, 800));
-    return [maximized, await call("window|is_maximized")];)"),
-            parse("[true, false]"));
-  EXPECT_EQ(session_.eval(R"(return await call("window|outer_size");)"), before);
+    await waitFor(async () => { seen = await state(); return !seen[0]; },
+                  "is_maximized to become false after the second toggle");
+    return "maximized and back";)"),
+            "maximized and back");
+  // The restored size arrives with the last configure event, after the state has changed.
+  EXPECT_EQ(session_.eval("const before = " + boost::json::serialize(before) + R"(;
+    let size;
+    await waitFor(async () => {
+      size = await call("window|outer_size");
+      return JSON.stringify(size) === JSON.stringify(before);
+    }, () => "the size before maximizing, " + JSON.stringify(before) + "; it is " +
+             JSON.stringify(size)).catch(() => {});
+    return size;)"),
+            before);
   EXPECT_EQ(session_.eval(R"(
     const [a, b] = await Promise.all([call("window|inner_size"), call("window|title")]);
     return [a.width, b];)"),
@@ -92,8 +105,10 @@ TEST_F(WindowCommands, ADoubleClickOnADragRegionMaximizes) {
       std::system(
           ("xdotool mousemove --window " + id + " 50 60 click --repeat 2 --delay 80 1").c_str()),
       0);
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(session_.eval(R"(return await call("window|is_maximized");)"), true);
+  EXPECT_EQ(session_.eval(R"(
+    return await waitFor(async () => (await call("window|is_maximized")) === true,
+                         "is_maximized to become true after the double click");)"),
+            true);
 }
 
 }  // namespace

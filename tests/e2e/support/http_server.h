@@ -63,6 +63,12 @@ class HttpServer {
   }
   // Waits until a page driver has asked for work at least `count` times in all.
   bool wait_for_driver(int count, std::chrono::milliseconds timeout);
+  // The name that the driver of the document that asked for work last gave itself: it changes
+  // when a new document's driver starts.
+  std::string latest_page() const {
+    std::lock_guard lock(mutex_);
+    return latest_page_;
+  }
 
  private:
   void serve();

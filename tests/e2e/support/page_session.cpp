@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <cstdlib>
-#include <thread>
 
 namespace quarnel::testing {
 
@@ -39,14 +38,13 @@ void PageSession::press_keys(const std::string& keys) {
   const std::string command = "xdotool windowactivate --sync " +
                               std::to_string(windows.front().id) + " key --delay 100 " + keys;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::this_thread::sleep_for(700ms);
 }
 
 std::optional<ScriptResult> PageSession::run(const std::string& body) {
   if (!started_) {
     return std::nullopt;
   }
-  auto result = server_->run_in_page(body, 30s);
+  auto result = server_->run_in_page(body, kScriptDeadline);
   if (!result) {
     ADD_FAILURE() << "no answer from the page for: " << body
                   << "\nstderr: " << app_->standard_error();

@@ -2,6 +2,7 @@
 // One run of the real program against the test server, with the page driver loaded: a test
 // hands scripts to the page and reads what they gave.
 #include <boost/json.hpp>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 #include "x11_probe.h"
 
 namespace quarnel::testing {
+
+// How long a page script may take, waits inside it included (waitFor's own deadline is 30 s).
+inline constexpr std::chrono::seconds kScriptDeadline{60};
 
 class PageSession {
  public:
@@ -30,11 +34,12 @@ class PageSession {
   ChildProcess& app() { return *app_; }
   X11Probe& x11() { return probe_; }
 
-  // Types keys (xdotool key names, e.g. "ctrl+shift+k") into the application's window, then
-  // gives the page a moment to react.
+  // Types keys (xdotool key names, e.g. "ctrl+shift+k") into the application's window. What the
+  // keys do arrives later: the test then waits for it (pages/shared/driver.js has waitFor).
   void press_keys(const std::string& keys);
 
-  // Runs `body` as an async function in the page; the value it returns, as JSON.
+  // Runs `body` as an async function in the page; the value it returns, as JSON. The page has
+  // kScriptDeadline to answer.
   boost::json::value eval(const std::string& body);
   // The same, expecting the script to throw: what it threw, as JSON.
   boost::json::value eval_error(const std::string& body);

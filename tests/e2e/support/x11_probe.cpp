@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <functional>
 
@@ -49,11 +50,61 @@ void walk(Display* display, Window window, const std::function<void(Window)>& vi
     XFree(children);
 }
 
+constexpr int kTestScreenWidth = 1280;
+constexpr int kTestScreenHeight = 1024;
+constexpr const char* kHowToRun =
+    "run the real-window tests through ./quarnel.sh test, which starts a private Xvfb screen of "
+    "1280 x 1024 with a window manager";
+
+// The names of the screen's outputs. Xvfb has one virtual output called "screen"; a real
+// display names its connectors (eDP-1, HDMI-1, ...), a nested server its own outputs.
+std::vector<std::string> output_names(Display* display) {
+  std::vector<std::string> names;
+  int event_base = 0, error_base = 0;
+  if (!XRRQueryExtension(display, &event_base, &error_base))
+    return names;
+  XRRScreenResources* resources = XRRGetScreenResources(display, DefaultRootWindow(display));
+  if (resources == nullptr)
+    return names;
+  for (int i = 0; i < resources->noutput; ++i) {
+    if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+      names.emplace_back(output->name, static_cast<std::size_t>(output->nameLen));
+      XRRFreeOutputInfo(output);
+    }
+  }
+  XRRFreeScreenResources(resources);
+  return names;
+}
+
+std::string refusal_for(Display* display) {
+  if (display == nullptr)
+    return std::string("no X display could be opened; ") + kHowToRun;
+  const std::string name = DisplayString(display);
+  const int width = DisplayWidth(display, DefaultScreen(display));
+  const int height = DisplayHeight(display, DefaultScreen(display));
+  if (width != kTestScreenWidth || height != kTestScreenHeight) {
+    return "the screen of display " + name + " is " + std::to_string(width) + " x " +
+           std::to_string(height) + ", not the private test screen; " + kHowToRun;
+  }
+  const std::vector<std::string> outputs = output_names(display);
+  if (outputs != std::vector<std::string>{"screen"}) {
+    std::string listed;
+    for (const std::string& output : outputs)
+      listed += (listed.empty() ? "" : ", ") + output;
+    return "display " + name +
+           " is not an Xvfb screen (its outputs: " + (listed.empty() ? "none" : listed) +
+           "); the tests would drive the pointer and keyboard of a person's own display, so " +
+           kHowToRun;
+  }
+  return {};
+}
+
 }  // namespace
 
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {
   // Windows come and go while the tree is walked; a vanished window is not an error here.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  refusal_ = refusal_for(as_display(display_));
 }
 
 X11Probe::~X11Probe() {
@@ -84,6 +135,11 @@ bool X11Probe::has_focus(unsigned long window) {
   bool inside = false;
   walk(display, window, [&](Window w) { inside = inside || w == focus; });
   return inside;
+}
+
+unsigned long X11Probe::selection_owner(const std::string& name) {
+  Display* display = as_display(display_);
+  return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False));
 }
 
 void X11Probe::request_close(unsigned long window) {

@@ -30,11 +30,20 @@ class X11Probe {
   X11Probe& operator=(const X11Probe&) = delete;
   ~X11Probe();
 
-  bool connected() const { return display_ != nullptr; }
+  // Whether $DISPLAY is open and is the private test screen (see refusal()).
+  bool connected() const { return display_ != nullptr && refusal_.empty(); }
+  // Empty on the private test screen: a virtual Xvfb screen of 1280 x 1024, as the entry
+  // script's test command starts it. Otherwise why the real-window tests do not run here: they
+  // move windows, the pointer and the keyboard focus and expect that screen's size, so they
+  // refuse a missing display and a person's own one.
+  const std::string& refusal() const { return refusal_; }
   // Every window whose title is exactly `title`.
   std::vector<XWindowInfo> windows_titled(const std::string& title);
   // Whether the keyboard focus is in `window` or one of its descendants.
   bool has_focus(unsigned long window);
+  // The window that owns the selection `name` ("CLIPBOARD", "PRIMARY"), 0 for none. A program
+  // takes the clipboard when something is copied in it.
+  unsigned long selection_owner(const std::string& name);
   // Sends WM_DELETE_WINDOW, the close request a title bar's close button makes.
   void request_close(unsigned long window);
 
@@ -49,6 +58,7 @@ class X11Probe {
 
  private:
   void* display_ = nullptr;
+  std::string refusal_;
 };
 
 }  // namespace quarnel::testing

@@ -73,14 +73,20 @@
     }
   }
 
-  async function collectConsoleErrors(during, settle = 1000) {
+  // Waits for `expected` reports (two minutes at most: the huge messages take a while to
+  // read), then for a quiet moment in which no further report may come.
+  async function collectConsoleErrors(during, expected) {
     const seen = [];
     const original = console.error;
     console.error = (...args) => seen.push(typeof args[0] === "string" && args[0].length > 200
                                             ? args[0].length : args[0]);
     try {
       await during();
-      await sleep(settle);
+      await waitFor(() => seen.length >= expected,
+                    () => `${expected} console errors; saw ${JSON.stringify(seen).slice(0, 2000)}`,
+                    120000);
+      // Not a wait for anything: a report beyond the expected ones would come now.
+      await sleep(500);
     } finally {
       console.error = original;
     }
@@ -97,12 +103,13 @@
     return { message, runs, ids: [callback, error] };
   }
 
-  // Posts a well-formed envelope and waits for its answer.
-  async function overChannel(cmd, payload, wait = 10000) {
+  // Posts a well-formed envelope and waits for its answer (a minute at most; none gives []).
+  async function overChannel(cmd, payload) {
     const call = envelope(cmd, payload);
     post(JSON.stringify(call.message));
-    const deadline = performance.now() + wait;
-    while (call.runs.length === 0 && performance.now() < deadline) await sleep(10);
+    await waitFor(() => call.runs.length > 0, `an answer to ${cmd.slice(0, 100)}`, 60000)
+      .catch(() => {});
+    // Not a wait for anything: a second answer to the same call would come now.
     await sleep(50);
     call.ids.forEach((id) => internals.unregisterCallback(id));
     return call.runs;
@@ -194,8 +201,13 @@
         fetch(schemeUrl(VERSION), { method: "POST", headers: headers({ "Halyx-Invoke-Key": wrongKey(i) }), body: "{}" })
           .then(() => { answered += 1; }, () => { failed += 1; });
       }
-      await sleep(3000);
-      return { count, answered, unanswered: count - answered, failed };
+      // The program keeps the latest 64 unanswered and lets the engine fail the older ones.
+      await waitFor(() => answered + failed >= count - 64,
+                    () => `${count - 64} settled requests; ${answered} answered, ${failed} failed`,
+                    120000);
+      // Not a wait for anything: an answer to one of the 64 kept would come now.
+      await sleep(500);
+      return { count, answered, failed, pending: count - answered - failed };
     },
 
     // Wrong-key requests that each carry 16 MB: kept unanswered, they must not keep their bodies.
@@ -203,15 +215,21 @@
       const count = 64;
       const body = new Uint8Array(16 * MB);
       let answered = 0;
+      let failed = 0;
       for (let i = 0; i < count; ++i) {
         fetch(schemeUrl(VERSION), {
           method: "POST", body,
           headers: headers({ "Content-Type": "application/octet-stream", "Halyx-Invoke-Key": `wrong ${i}` }),
-        }).then(() => { answered += 1; }, () => {});
-        await sleep(20);
+        }).then(() => { answered += 1; }, () => { failed += 1; });
+        await sleep(20);  // a page's pace, not a wait: the bodies arrive one after another
       }
-      await sleep(3000);
-      return { count, answered };
+      // The kept bodies are bounded to 4 MB, so each new request pushes the one before it out.
+      await waitFor(() => answered + failed >= count - 1,
+                    () => `${count - 1} settled requests; ${answered} answered, ${failed} failed`,
+                    120000);
+      // Not a wait for anything: an answer to the one kept would come now.
+      await sleep(500);
+      return { count, answered, failed };
     },
 
     // Malformed texts and wrong shapes on the message channel: each gives one console error with
@@ -239,7 +257,7 @@
       ];
       const errors = await collectConsoleErrors(async () => {
         for (let round = 0; round < 50; ++round) texts.forEach((text) => post(text));
-      });
+      }, texts.length * 50);
       const callbackRuns = counted.reduce((n, call) => n + call.runs.length, 0);
       counted.forEach((call) => call.ids.forEach((id) => internals.unregisterCallback(id)));
       // Fifty rounds: every round must give the same texts in the same order.
@@ -258,12 +276,12 @@
         post("x".repeat(100 * MB));
         post(JSON.stringify("y".repeat(100 * MB)));
         post(`{"cmd":"${"c".repeat(50 * MB)}"`);
-      }, 3000);
+      }, 3);
       return {
         errors,
         hugePayload: shorten(await overChannel("plugin:app|version", { pad: "p".repeat(50 * MB) })),
         hugeCommand: shorten(await overChannel(`plugin:app|${"v".repeat(10 * MB)}`, {})),
-        hugeAnswer: shorten(await overChannel("plugin:path|normalize", { path: "a/".repeat(20 * MB) }, 30000)),
+        hugeAnswer: shorten(await overChannel("plugin:path|normalize", { path: "a/".repeat(20 * MB) })),
         manyMembers: shorten(await overChannel("plugin:app|version",
           Object.fromEntries(Array.from({ length: 200000 }, (_, i) => [`k${i}`, i])))),
       };
@@ -281,21 +299,24 @@
         post(nested(100000));
         post('{"a":'.repeat(50000));
         post(deepArray);
-      });
+      }, 4);
       // How far the engine gets with an object 100000 levels deep is its own affair (it may drop
-      // the message); the application must only survive it.
-      const engine = await collectConsoleErrors(async () => post(deepObject));
+      // the message); the application must only survive it. Messages are read in the order they
+      // were posted, so once an ordinary call posted after it is answered, its report has come.
+      const engine = await collectConsoleErrors(async () => {
+        post(deepObject);
+        await overChannel("plugin:app|version", {});
+      }, 0);
+      const refused = envelope("plugin:app|version", JSON.parse(nested(200)));
+      const deepRefused = await collectConsoleErrors(
+        async () => post(JSON.stringify(refused.message)), 1);
+      refused.ids.forEach((id) => internals.unregisterCallback(id));
       return {
         texts,
         engineDeepObject: engine.length <= 1,
         deepAllowed: await overChannel("plugin:app|version", { deep: JSON.parse(nested(100)) }),
-        deepRefused: (await collectConsoleErrors(async () => {
-          const call = envelope("plugin:app|version", JSON.parse(nested(200)));
-          post(JSON.stringify(call.message));
-          await sleep(500);
-          call.ids.forEach((id) => internals.unregisterCallback(id));
-          if (call.runs.length) throw new Error("answered");
-        })),
+        deepRefused,
+        deepRefusedRuns: refused.runs.length,
       };
     },
 
@@ -309,7 +330,10 @@
         calls.push(call);
         post(JSON.stringify(call.message));
       }
-      await sleep(2000);
+      // Messages are read in the order they were posted: once an ordinary call posted after them
+      // is answered, any answer to them has come.
+      const marker = await overChannel("plugin:app|version", {});
+      if (marker.length !== 1) throw new Error(`the call after the wrong keys got ${JSON.stringify(marker)}`);
       const answered = calls.reduce((n, call) => n + call.runs.length, 0);
       calls.forEach((call) => call.ids.forEach((id) => internals.unregisterCallback(id)));
       return { count, answered };

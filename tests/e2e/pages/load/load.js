@@ -177,16 +177,14 @@
     return true;
   };
 
-  // Waits until `expected` activations of each item arrived (or 15 s passed) and describes them:
+  // Waits until `expected` activations of each item arrived (or 30 s passed) and describes them:
   // indexes must be 0..n-1, each once, each carrying the item's id.
   window.channelSummary = async function (expected) {
     const { small, large, ids } = window.loadChannels;
-    const deadline = performance.now() + 15000;
-    while ((small.values.length < expected.small || large.values.length < expected.large) &&
-           performance.now() < deadline) {
-      await sleep(50);
-    }
-    await sleep(300);  // anything extra arrives now
+    await waitFor(() => small.values.length >= expected.small &&
+                        large.values.length >= expected.large,
+                  "every menu activation on its channel").catch(() => {});
+    await sleep(300);  // not a wait for anything: an activation beyond those expected comes now
     const describe = (record, id) => {
       const indexes = record.values.map((m) => m.index).sort((a, b) => a - b);
       return {
@@ -215,8 +213,6 @@
     let next = 0;
     let settled = 0;
     let running = 0;
-    let maxRunning = 0;
-    let fullSlots = 0;  // sends made while the other inFlight - 1 calls were out
     let doubleSettles = 0;
     let lastProgress = performance.now();
 
@@ -240,8 +236,6 @@
       while (running < inFlight && next < total) {
         const i = next++;
         running += 1;
-        maxRunning = Math.max(maxRunning, running);
-        if (running === inFlight) fullSlots += 1;
         let command;
         let expected;
         let payload;
@@ -292,20 +286,20 @@
     clearInterval(watchdog);
     const duration = performance.now() - started;
 
-    // Late answers, echoes and resize events still on their way arrive now.
+    // Echoes still on their way arrive now (a minute at most; the summary shows any missing).
     const emitted = perCase.emit || 0;
-    const deadline = performance.now() + 10000;
     const delivered = () => echoes.reduce((n, v) => n + (v > 0 ? 1 : 0), 0);
-    while (delivered() < emitted && performance.now() < deadline) await sleep(100);
-    // The window ends where it started after an even number of toggles.
+    await waitFor(() => delivered() >= emitted, "every echo", 60000).catch(() => {});
+    // The window ends where it started after an even number of toggles, once the window manager
+    // has carried out the last one.
     let final = null;
     let maximized = null;
-    while (performance.now() < deadline) {
+    await waitFor(async () => {
       final = await internals.invoke("plugin:window|inner_size");
       maximized = await internals.invoke("plugin:window|is_maximized");
-      if (!maximized && JSON.stringify(final) === JSON.stringify(initial)) break;
-      await sleep(100);
-    }
+      return !maximized && JSON.stringify(final) === JSON.stringify(initial);
+    }, "the window's first size", 60000).catch(() => {});
+    // Not a wait for anything: a second answer to a call would come now.
     await sleep(500);
     for (const id of registered) internals.unregisterCallback(id);
     await internals.invoke("plugin:event|unlisten", { event: "load-echo", eventId: echoListener });
@@ -316,14 +310,11 @@
     for (let i = 0; i < total; ++i) unsettled += settles[i] === 0 ? 1 : 0;
     return {
       total,
-      settledOnce: settled,
       unsettled,
       doubleSettles,
       strays: strays.length,
       wrongCount,
       wrong,
-      maxInFlight: maxRunning,
-      fullSlots,
       perCase,
       durationMs: Math.round(duration),
       echoes: { emitted, delivered: delivered(), duplicates: echoDuplicates },

@@ -1,6 +1,24 @@
 // Runs the scripts that a test hands over through the test server and posts back what they
 // gave: each script is the body of an async function; its awaited value, or what it threw,
 // goes back as JSON.
+//
+// Scripts wait for what they need with waitFor(condition, what, ms): it resolves with the first
+// truthy value that `condition` (possibly async) gives, checked every 25 ms, and throws after
+// `ms` milliseconds (30 s unless given) saying what was awaited: `what`, or what the function
+// `what` gives then (the state the test saw, say). The test side waits a minute for a script.
+window.waitFor = async (condition, what, ms = 30000) => {
+  const deadline = performance.now() + ms;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (performance.now() >= deadline) {
+      const described = typeof what === "function" ? what() : what;
+      throw new Error(`waited ${ms} ms for ${described}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 25));
+  }
+};
+
 (async function drive() {
   const AsyncFunction = Object.getPrototypeOf(async function () {}).constructor;
   // Names this document, so that a poll left behind by an earlier document takes no work.
