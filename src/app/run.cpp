@@ -17,7 +17,8 @@ int run() {
   });
 
   auto system = platform::gtk::make_gtk_window_system(
-      platform::gtk::GtkOptions{.developer_tools = compiled_developer_tools()});
+      platform::gtk::GtkOptions{.application_id = definition.configuration.identifier,
+                                .developer_tools = compiled_developer_tools()});
   if (!system) {
     fatal("error while running halyx application: " + system.error());
   }

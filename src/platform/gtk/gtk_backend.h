@@ -2,12 +2,17 @@
 // The GTK 3 + WebKitGTK window system. This header stays free of GTK types so the layers above
 // can choose the backend without seeing the toolkit.
 #include <memory>
+#include <string>
 
 #include "platform/window_system.h"
 
 namespace quarnel::platform::gtk {
 
 struct GtkOptions {
+  // Names the program to the desktop: it becomes the windows' class (WM_CLASS on X11, both
+  // parts) and the Wayland application id, which the desktop matches to the launcher's entry of
+  // the same name. Empty leaves GTK's defaults.
+  std::string application_id;
   // Developer builds: every web view offers the web inspector ("Inspect Element" in the page's
   // context menu).
   bool developer_tools = false;

@@ -304,8 +304,17 @@ class GtkWindowSystem final : public WindowSystem {
 }  // namespace
 
 Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions options) {
+  // The program name is read when GTK starts (the class) and when each window is realized (the
+  // X11 instance name, the Wayland application id); the class defaults to the name with a
+  // capital letter, so it is set to the same text after.
+  if (!options.application_id.empty()) {
+    g_set_prgname(options.application_id.c_str());
+  }
   if (!gtk_init_check(nullptr, nullptr)) {
     return fail("cannot open a display: no X11 or Wayland display is available");
+  }
+  if (!options.application_id.empty()) {
+    gdk_set_program_class(options.application_id.c_str());
   }
   std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>(options);
   return system;
