@@ -5,6 +5,7 @@
 #   ./quarnel.sh test                install what is missing, build, run every test
 #   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
+#   ./quarnel.sh package [ARGS]      Release build, Debian package in build-package (ARGS: CMake's)
 #   ./quarnel.sh bench [RUNS]        build the benchmarks and print their tables
 #   ./quarnel.sh sanitize [KIND]     unit tests under address+undefined and thread sanitizers
 #   ./quarnel.sh fuzz [SECONDS]      build the fuzzers and run each for SECONDS (default 30)
@@ -124,6 +125,27 @@ bench() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quarnel_page_bench" "$@"
 }
 
+# A Release build with Debian's hardening flags in build-package (QUARNEL_PACKAGE_BUILD_DIR to
+# change it), then CPack's Debian package of it. Extra arguments go to CMake, e.g.
+# -DQUARNEL_FRONTEND_URL=... for a package of a build pointed at another front end.
+package() {
+  local build_dir="${QUARNEL_PACKAGE_BUILD_DIR:-$root_dir/build-package}"
+  local flags=(DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CFLAGS_MAINT_STRIP="-g -O2"
+    DEB_CXXFLAGS_MAINT_STRIP="-g -O2")
+  local cppflags cxxflags cflags ldflags
+  cppflags="$(env "${flags[@]}" dpkg-buildflags --get CPPFLAGS)"
+  cflags="$(env "${flags[@]}" dpkg-buildflags --get CFLAGS)"
+  cxxflags="$(env "${flags[@]}" dpkg-buildflags --get CXXFLAGS)"
+  ldflags="$(env "${flags[@]}" dpkg-buildflags --get LDFLAGS)"
+  cmake -S "$root_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DQUARNEL_BUILD_TESTS=OFF \
+    -DQUARNEL_BUILD_BENCH=OFF -DQUARNEL_BUILD_FUZZ=OFF -DQUARNEL_SANITIZE= \
+    -DQUARNEL_DEVELOPER_TOOLS=OFF \
+    -DCMAKE_C_FLAGS="$cppflags $cflags" -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+  build
+  (cd "$build_dir" && cpack -G DEB)
+}
+
 command="${1:-}"
 shift || true
 case "$command" in
@@ -163,6 +185,11 @@ case "$command" in
     install_missing_packages
     bench "$@"
     ;;
+  package)
+    packages+=(dpkg-dev file)
+    install_missing_packages
+    package "$@"
+    ;;
   sanitize)
     exec "$root_dir/tests/sanitize.sh" "$@"
     ;;
@@ -170,7 +197,8 @@ case "$command" in
     exec "$root_dir/tests/fuzz/run.sh" "$@"
     ;;
   *)
-    say "usage: $0 run | test | screenshot [FILE] | demo | bench [RUNS] | sanitize [KIND] | fuzz [SECONDS]"
+    say "usage: $0 run | test | screenshot [FILE] | demo | package [CMAKE_ARGS] | bench [RUNS] |"
+    say "       sanitize [KIND] | fuzz [SECONDS]"
     exit 2
     ;;
 esac

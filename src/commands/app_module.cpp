@@ -3,6 +3,8 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
+#include "commands/bundle_marker.h"
+
 // The bundle-type marker. Packaging tools find the text in the executable and overwrite the
 // last three bytes, so it must stay in the data as one array: `used` keeps it from being
 // dropped, and reading it through a volatile pointer keeps the compiler from folding the
@@ -10,22 +12,9 @@
 extern "C" __attribute__((used)) volatile const char quarnel_bundle_type_marker[28] =
     "__HALYX_BUNDLE_TYPE_VAR_UNK";
 
+static_assert(sizeof quarnel_bundle_type_marker == quarnel::commands::kBundleMarkerSize + 1);
+
 namespace quarnel::commands {
-namespace {
-
-namespace json = boost::json;
-
-constexpr std::string_view kMarkerPrefix = "__HALYX_BUNDLE_TYPE_VAR_";
-constexpr std::size_t kMarkerSize = 27;
-
-struct BundleSuffix {
-  std::string_view suffix;
-  std::string_view type;
-};
-constexpr BundleSuffix kBundleSuffixes[] = {
-    {"DEB", "deb"}, {"RPM", "rpm"}, {"APP", "appimage"}, {"MSI", "msi"}, {"NSS", "nsis"}};
-
-}  // namespace
 
 AppFacts AppFacts::from_definition(const definition::AppDefinition& definition) {
   return {definition.package.name, definition.package.version.text(),
@@ -33,13 +22,13 @@ AppFacts AppFacts::from_definition(const definition::AppDefinition& definition) 
 }
 
 std::optional<std::string_view> bundle_type_from_marker(std::string_view marker) {
-  if (marker.size() != kMarkerSize || !marker.starts_with(kMarkerPrefix)) {
+  if (marker.size() != kBundleMarkerSize || !marker.starts_with(kBundleMarkerPrefix)) {
     return std::nullopt;
   }
-  const std::string_view suffix = marker.substr(kMarkerPrefix.size());
-  for (const BundleSuffix& entry : kBundleSuffixes) {
-    if (entry.suffix == suffix) {
-      return entry.type;
+  const std::string_view code = marker.substr(kBundleMarkerPrefix.size());
+  for (const BundleFormat& format : kBundleFormats) {
+    if (format.code == code) {
+      return format.type;
     }
   }
   return std::nullopt;
@@ -60,6 +49,8 @@ std::string stored_bundle_marker() {
 }
 
 namespace {
+
+namespace json = boost::json;
 
 std::string json_string(std::string_view text) {
   return json::serialize(json::string_view(text.data(), text.size()));
