@@ -191,4 +191,39 @@ std::vector<XScreenRect> X11Probe::override_redirect_windows() {
   return found;
 }
 
+std::optional<std::pair<std::string, std::string>> X11Probe::wm_class(unsigned long window) {
+  XClassHint hint{};
+  if (!XGetClassHint(as_display(display_), window, &hint))
+    return std::nullopt;
+  std::pair<std::string, std::string> parts{hint.res_name ? hint.res_name : "",
+                                            hint.res_class ? hint.res_class : ""};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return parts;
+}
+
+XIcon X11Probe::icon(unsigned long window) {
+  Display* display = as_display(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  XIcon icon;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 1L << 20,
+                         False, XA_CARDINAL, &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return icon;
+  }
+  // Format-32 items arrive as longs, whatever the size of a long.
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  if (format == 32 && items >= 2 && items - 2 >= values[0] * values[1]) {
+    icon.width = values[0];
+    icon.height = values[1];
+    for (unsigned long i = 0; i < icon.width * icon.height; ++i)
+      icon.argb.push_back(static_cast<std::uint32_t>(values[2 + i]));
+  }
+  XFree(data);
+  return icon;
+}
+
 }  // namespace quarnel::testing

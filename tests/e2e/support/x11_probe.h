@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarnel::testing {
@@ -21,6 +22,14 @@ struct XScreenRect {
   int y = 0;
   int width = 0;
   int height = 0;
+};
+
+// A window icon as the window manager reads it: width, height and one ARGB value per pixel,
+// rows from top to bottom.
+struct XIcon {
+  unsigned long width = 0;
+  unsigned long height = 0;
+  std::vector<std::uint32_t> argb;
 };
 
 class X11Probe {
@@ -55,6 +64,11 @@ class X11Probe {
   // Windows that lie wholly off the screen or have at most 1 x 1 pixel (the toolkits' hidden
   // helper windows) are left out.
   std::vector<XScreenRect> override_redirect_windows();
+
+  // The two parts of a window's WM_CLASS, instance name then class; nullopt when it has none.
+  std::optional<std::pair<std::string, std::string>> wm_class(unsigned long window);
+  // The first picture of a window's _NET_WM_ICON; empty when it has none.
+  XIcon icon(unsigned long window);
 
  private:
   void* display_ = nullptr;
