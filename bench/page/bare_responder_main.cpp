@@ -3,6 +3,10 @@
 // page-side shim shaped like the bridge's invoke. Everything the application adds on top of
 // the engine (keys, access checks, routing, encoding) is missing here on purpose.
 //
+// For the large-value figures the scheme also serves three commands that move the same JSON
+// text the application's commands move, without looking into it: "echo" answers the request's
+// body, "keep" stores it and answers a constant, "give" answers the body kept last.
+//
 //   quarnel_bare_responder [--read-headers] URL
 //
 // With --read-headers the scheme handler also walks the request's headers through the
@@ -85,17 +89,86 @@ void read_headers(WebKitURISchemeRequest* request) {
   }
 }
 
+// The whole body, read in 64 KiB chunks into one growing buffer.
+GBytes* read_body(WebKitURISchemeRequest* request) {
+  GByteArray* body = g_byte_array_new();
+  if (GInputStream* stream = webkit_uri_scheme_request_get_http_body(request)) {
+    static guint8 buffer[64 * 1024];
+    gssize read = 0;
+    while ((read = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0) {
+      g_byte_array_append(body, buffer, static_cast<guint>(read));
+    }
+    g_object_unref(stream);
+  }
+  return g_byte_array_free_to_bytes(body);
+}
+
+// The body kept by the last "keep" command.
+GBytes* kept_body = nullptr;
+
+enum class Command { kConstant, kEcho, kKeep, kGive };
+
+Command command_of(WebKitURISchemeRequest* request) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (path == nullptr) {
+    return Command::kConstant;
+  }
+  if (std::strcmp(path, "/echo") == 0) {
+    return Command::kEcho;
+  }
+  if (std::strcmp(path, "/keep") == 0) {
+    return Command::kKeep;
+  }
+  if (std::strcmp(path, "/give") == 0) {
+    return Command::kGive;
+  }
+  return Command::kConstant;
+}
+
+// The body of a large-value command's answer; nullptr when the answer is the constant.
+GBytes* moved_body(WebKitURISchemeRequest* request) {
+  switch (command_of(request)) {
+    case Command::kEcho:
+      return read_body(request);
+    case Command::kKeep:
+      if (kept_body != nullptr) {
+        g_bytes_unref(kept_body);
+      }
+      kept_body = read_body(request);
+      return nullptr;
+    case Command::kGive:
+      drain_body(request);
+      return kept_body != nullptr ? g_bytes_ref(kept_body) : nullptr;
+    case Command::kConstant:
+      drain_body(request);
+      return nullptr;
+  }
+  return nullptr;
+}
+
 void answer_scheme(WebKitURISchemeRequest* request, gpointer read_headers_too) {
   const bool preflight =
       std::strcmp(webkit_uri_scheme_request_get_http_method(request), "OPTIONS") == 0;
   if (read_headers_too != nullptr) {
     read_headers(request);
   }
-  drain_body(request);
+  GBytes* moved = nullptr;
+  if (preflight) {
+    drain_body(request);
+  } else {
+    moved = moved_body(request);
+  }
+  // The constant answer takes the same path as before the large-value commands existed.
   const char* body = preflight ? "" : kAnswer;
-  GInputStream* stream = g_memory_input_stream_new_from_data(body, std::strlen(body), nullptr);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(std::strlen(body)));
+  GInputStream* stream =
+      moved != nullptr ? g_memory_input_stream_new_from_bytes(moved)
+                       : g_memory_input_stream_new_from_data(body, std::strlen(body), nullptr);
+  const gint64 length = moved != nullptr ? static_cast<gint64>(g_bytes_get_size(moved))
+                                         : static_cast<gint64>(std::strlen(body));
+  if (moved != nullptr) {
+    g_bytes_unref(moved);
+  }
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   add_cors_headers(headers);
   if (preflight) {

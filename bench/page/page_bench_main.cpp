@@ -62,7 +62,8 @@ Figures run_once(const Program& program, const std::string& carrier) {
   ChildProcess app(program.path, program.arguments);
   Figures figures;
   for (;;) {
-    const auto text = server.wait_for_report(120s);
+    // The large-value rounds take long on a busy machine.
+    const auto text = server.wait_for_report(300s);
     if (!text) {
       std::fprintf(stderr, "%s (%s): no report from the page\n%s\n", program.name.c_str(),
                    carrier.c_str(), app.standard_error().c_str());
@@ -82,10 +83,11 @@ Figures run_once(const Program& program, const std::string& carrier) {
       if (auto rss = status_mib(app.pid(), "VmRSS")) {
         figures["memory.rss-after-" + std::to_string(calls)] = *rss;
       }
-    } else if (kind == "done") {
+    } else if (kind == "peak") {
       if (auto peak = status_mib(app.pid(), "VmHWM")) {
         figures["memory.peak"] = *peak;
       }
+    } else if (kind == "done") {
       break;
     } else {
       std::fprintf(stderr, "%s (%s): %s\n", program.name.c_str(), carrier.c_str(), text->c_str());
@@ -136,20 +138,36 @@ struct Row {
   const char* label;
   const char* unit;
   const char* goal;  // empty when the row is informational
+  // Whether the row also goes into the second table, beside the floor that reads the headers.
+  bool beside_reading_floor = false;
 };
 
 constexpr Row kRows[] = {
-    {"scheme.sequential", "invoke over the scheme, one at a time", "µs/call", "1.10"},
-    {"scheme.inFlight32", "invoke over the scheme, 32 in flight", "µs/call", "1.10"},
+    {"scheme.sequential", "invoke over the scheme, one at a time", "µs/call", "1.10", true},
+    {"scheme.inFlight32", "invoke over the scheme, 32 in flight", "µs/call", "1.10", true},
     {"channel.sequential", "invoke over the message channel, one at a time", "µs/call", "1.10"},
     {"channel.inFlight32", "invoke over the message channel, 32 in flight", "µs/call", "1.10"},
-    {"scheme.raw1MB", "1 MB octet-stream body over the scheme", "µs/call", "1.10"},
-    {"scheme.raw16MB", "16 MB octet-stream body over the scheme", "µs/call", "1.10"},
+    {"scheme.raw1MB", "1 MB octet-stream body over the scheme", "µs/call", "1.10", true},
+    {"scheme.raw16MB", "16 MB octet-stream body over the scheme", "µs/call", "1.10", true},
     {"startup.first-script", "process start to the page's first script", "ms", "1.10"},
     {"startup.first-invoke", "process start to the first invoke answered", "ms", "1.10"},
-    {"memory.rss-after-10000", "resident size after 10,000 calls", "MiB", ""},
+    {"memory.rss-after-10000", "resident size after 10,000 calls", "MiB", "1.05"},
     {"memory.rss-after-100000", "resident size after 100,000 calls", "MiB", ""},
     {"memory.peak", "peak resident size after 100,000 calls", "MiB", ""},
+    {"scheme.imageNew64KiB", "image new, 64 KiB rgba array (floor: keeps the same JSON)", "ms", ""},
+    {"scheme.imageRgba64KiB", "image rgba, 64 KiB (floor: hands the kept JSON back)", "ms", ""},
+    {"scheme.imageNewRgbaClose64KiB",
+     "image new + rgba + close, 64 KiB (floor: echoes the same JSON)", "ms", "1.50"},
+    {"scheme.imageNew1MiB", "image new, 1 MiB rgba array (floor: keeps the same JSON)", "ms", ""},
+    {"scheme.imageRgba1MiB", "image rgba, 1 MiB (floor: hands the kept JSON back)", "ms", ""},
+    {"scheme.imageNewRgbaClose1MiB",
+     "image new + rgba + close, 1 MiB (floor: echoes the same JSON)", "ms", "1.50"},
+    {"scheme.imageNew16MiB", "image new, 16 MiB rgba array (floor: keeps the same JSON)", "ms", ""},
+    {"scheme.imageRgba16MiB", "image rgba, 16 MiB (floor: hands the kept JSON back)", "ms", ""},
+    {"scheme.imageNewRgbaClose16MiB",
+     "image new + rgba + close, 16 MiB (floor: echoes the same JSON)", "ms", "1.50"},
+    {"scheme.pathJoin1MiB", "path join of 80,000 names, 1.1 MB of JSON (floor: echoes it)", "ms",
+     "1.50"},
 };
 
 std::string machine() {
@@ -215,11 +233,32 @@ int main(int argc, char** argv) {
       "engine\n\n| figure | quarnel | floor reading headers | ratio |\n|---|---|---|---|\n");
   for (const Row& row : kRows) {
     const auto figures = medians(samples, "reading-floor", row.figure);
-    if (std::string(row.figure).rfind("scheme.", 0) != 0 || !figures) {
+    if (!row.beside_reading_floor || !figures) {
       continue;
     }
     std::printf("| %s | %.1f %s | %.1f %s | %.2f |\n", row.label, figures->ours, row.unit,
                 figures->theirs, row.unit, figures->ours / figures->theirs);
+  }
+
+  // Every sample behind the medians, so that a figure can be traced to its runs.
+  std::printf("\nSamples, run by run (quarnel / floor / floor reading headers)\n\n");
+  for (const Row& row : kRows) {
+    std::printf("- %s:", row.figure);
+    for (const char* program : {"quarnel", "floor", "reading-floor"}) {
+      std::printf(" %s", program == std::string("quarnel") ? "" : "/");
+      const auto by_program = samples.find(program);
+      if (by_program == samples.end()) {
+        continue;
+      }
+      const auto by_figure = by_program->second.find(row.figure);
+      if (by_figure == by_program->second.end()) {
+        continue;
+      }
+      for (const double value : by_figure->second) {
+        std::printf(" %.1f", value);
+      }
+    }
+    std::printf("\n");
   }
   return complete ? 0 : 1;
 }
