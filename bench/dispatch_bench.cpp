@@ -77,6 +77,81 @@ void SchemeOneMebibyteBody(benchmark::State& state) {
 }
 BENCHMARK(SchemeOneMebibyteBody);
 
+// The JSON text a page sends for `image|new` of `bytes` RGBA bytes, as its bridge writes it.
+std::vector<std::uint8_t> image_payload(std::size_t bytes) {
+  std::string text = "{\"rgba\":[";
+  for (std::size_t i = 0; i < bytes; ++i) {
+    if (i != 0) {
+      text.push_back(',');
+    }
+    text += std::to_string((i * 7 + (i >> 9)) & 255);
+  }
+  text += "],\"width\":512,\"height\":512}";
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+// The id in an answer's body, which is a JSON number.
+std::string answer_text(const platform::SchemeResponse& response) {
+  return std::string(response.body.begin(), response.body.end());
+}
+
+// One call over the scheme, answered synchronously by the headless backend.
+platform::SchemeResponse call(App& app, platform::SchemeRequest request) {
+  platform::SchemeResponse answer;
+  app.webview->handler().on_scheme_request(
+      "ipc", std::move(request),
+      platform::SchemeResponder({[&](platform::SchemeResponse r) { answer = std::move(r); }, {}}));
+  return answer;
+}
+
+// image|new with a 1 MiB `rgba` array (3.7 MB of JSON), then resources|close of the new id.
+void SchemeImageNewOneMebibyte(benchmark::State& state) {
+  App app;
+  const auto prototype =
+      request("plugin%3Aimage%7Cnew", "application/json", image_payload(1 << 20));
+  for (auto _ : state) {
+    const auto id = answer_text(call(app, prototype));
+    const std::string close = "{\"rid\":" + id + "}";
+    call(app, request("plugin%3Aresources%7Cclose", "application/json",
+                      std::vector<std::uint8_t>(close.begin(), close.end())));
+  }
+}
+BENCHMARK(SchemeImageNewOneMebibyte)->Unit(benchmark::kMillisecond);
+
+// image|rgba of a 1 MiB image: the answer is 3.7 MB of JSON.
+void SchemeImageRgbaOneMebibyte(benchmark::State& state) {
+  App app;
+  const auto id = answer_text(
+      call(app, request("plugin%3Aimage%7Cnew", "application/json", image_payload(1 << 20))));
+  const std::string rid = "{\"rid\":" + id + "}";
+  const auto prototype = request("plugin%3Aimage%7Crgba", "application/json",
+                                 std::vector<std::uint8_t>(rid.begin(), rid.end()));
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    answered += call(app, prototype).body.size();
+  }
+  benchmark::DoNotOptimize(answered);
+}
+BENCHMARK(SchemeImageRgbaOneMebibyte)->Unit(benchmark::kMillisecond);
+
+// path|join of 80,000 names (1.1 MB of JSON).
+void SchemePathJoinLarge(benchmark::State& state) {
+  App app;
+  std::string text = "{\"paths\":[";
+  for (int i = 0; i < 80000; ++i) {
+    text += (i != 0 ? ",\"folder-" : "\"folder-") + std::to_string(i) + "\"";
+  }
+  text += "]}";
+  const auto prototype = request("plugin%3Apath%7Cjoin", "application/json",
+                                 std::vector<std::uint8_t>(text.begin(), text.end()));
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    answered += call(app, prototype).body.size();
+  }
+  benchmark::DoNotOptimize(answered);
+}
+BENCHMARK(SchemePathJoinLarge)->Unit(benchmark::kMillisecond);
+
 void MessageChannelVersion(benchmark::State& state) {
   App app;
   app.webview->set_url("https://app.quarnel.test/");

@@ -76,6 +76,74 @@ test('payload encoding on the scheme', async () => {
   }
 });
 
+// The replacer walk that the JSON body must equal, defined in the page's realm.
+const REFERENCE_REPLACER = `(key, value) => {
+  if (value instanceof Map) return Object.fromEntries(value.entries());
+  if (value instanceof Uint8Array) return Array.from(value);
+  if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
+  if (typeof value === 'object' && value !== null && '__HALYX_TO_IPC_KEY__' in value) {
+    return value.__HALYX_TO_IPC_KEY__();
+  }
+  return value;
+}`;
+
+// Payloads around the bulk writing of long arrays and byte buffers (64 elements or more).
+const bulkPayloads = [
+  '({ rgba: Array.from({ length: 4096 }, (_, i) => (i * 7) & 255), width: 32, height: 32 })',
+  '({ rgba: Array.from({ length: 63 }, (_, i) => i), exactly64: Array(64).fill(1) })',
+  '({ mixed: Array.from({ length: 100 }, (_, i) => [i, "s\\"" + i, true, null, undefined, -0, NaN, 1e21, 0.5][i % 9]) })',
+  '({ holes: [1, , 3, ...Array(70)] })',
+  '({ objects: Array.from({ length: 80 }, (_, i) => (i === 79 ? { a: i } : i)) })',
+  '({ nested: Array.from({ length: 80 }, (_, i) => (i === 40 ? [i] : i)) })',
+  '({ withMap: Array.from({ length: 80 }, (_, i) => (i === 3 ? new Map([["m", i]]) : i)) })',
+  '({ functions: Array.from({ length: 80 }, (_, i) => (i === 5 ? () => 1 : i)) })',
+  '({ symbols: Array.from({ length: 80 }, (_, i) => (i === 5 ? Symbol("s") : i)) })',
+  '({ dates: Array.from({ length: 80 }, (_, i) => (i === 5 ? new Date(0) : i)) })',
+  '({ own: Object.assign(Array(80).fill(2), { toJSON() { return "own"; } }) })',
+  '({ bytes: new Uint8Array(300).map((_, i) => i), small: new Uint8Array([1, 2]) })',
+  '({ buffer: new Uint8Array(100).fill(255).buffer, view: new Uint8Array(new Uint8Array(200).fill(9).buffer, 10, 80) })',
+  '({ sub: new (class extends Uint8Array {})(70), clamped: new Uint8ClampedArray(70), words: new Uint16Array(70) })',
+  '({ own: new (class extends Uint8Array { *[Symbol.iterator]() { yield 42; } })(70) })',
+  '({ rid: { __HALYX_TO_IPC_KEY__: () => Object.assign(Array(70).fill(1), { toJSON: () => "x" }) } })',
+  '({ rid: { __HALYX_TO_IPC_KEY__: () => Array(90).fill(7) }, map: new Map([["k", Array(70).fill("v")]]) })',
+  '({ deep: { deeper: [[Array(65).fill(0), new Uint8Array(65)], Array(65).fill(false)] } })',
+  '({ twice: (() => { const a = Array(70).fill(3); return [a, a, { a }]; })() })',
+  '({ looksLikeMarker: "__quarnel_bulk_0", list: Array(70).fill("__quarnel_bulk_1") })',
+  'Object.assign(Object.create({ inherited: Array(70).fill(1) }), { own: Array(70).fill(2) })',
+  '({ toJSONBig: { toJSON: () => Array(70).fill(4) } })',
+  'new Map([["rgba", new Uint8Array(128)]])',
+  '"just a string"',
+  'undefined',
+];
+
+test('long arrays and byte buffers give the same JSON body as the replacer walk', () => {
+  for (const expression of bulkPayloads) {
+    const page = createPage().bootstrap();
+    const payload = page.eval(expression);
+    const expected = page.eval(`JSON.stringify(${expression}, ${REFERENCE_REPLACER})`);
+    page.internals.postMessage(message(page, { payload }));
+    assert.equal(page.requests[0].init.body, expected, expression);
+  }
+});
+
+test('a payload that JSON cannot write fails as the replacer walk fails', () => {
+  const failing = [
+    '(() => { const a = Array(70).fill(1); a.push(a); return { a }; })()',
+    '({ big: Array.from({ length: 70 }, (_, i) => (i === 69 ? 1n : i)) })',
+  ];
+  for (const expression of failing) {
+    const page = createPage().bootstrap();
+    const payload = page.eval(expression);
+    const expected = page.eval(
+      `(() => { try { JSON.stringify(${expression}, ${REFERENCE_REPLACER}); } catch (e) { return e.constructor.name; } })()`,
+    );
+    assert.throws(() => page.internals.postMessage(message(page, { payload })), (error) => {
+      assert.equal(error.constructor.name, expected, expression);
+      return true;
+    });
+  }
+});
+
 // [Halyx-Response, content-type, body, which id, value the callback receives]
 const answers = [
   ['ok', 'application/json', '{"width":800}', 'callback', { width: 800 }],

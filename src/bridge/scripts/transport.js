@@ -25,12 +25,74 @@
     return value;
   }
 
+  // JSON.stringify calls a replacer function once for every value it writes, so a large array
+  // sent through `replacer` costs a call per element: a million for a 1 MiB image. Long arrays
+  // that the replacer would leave as they are (all elements numbers, strings, booleans, null or
+  // undefined, no toJSON) and long byte buffers are therefore written apart, by the engine in
+  // one go, and stand in the walk as a marker string that is swapped for their text afterwards.
+  // The result is the same text as JSON.stringify(value, replacer).
+  const bulkLength = 64; // below this the replacer's own walk is cheaper than a marker
+  const marker = `__quarnel_bulk_${Math.random().toString(36).slice(2)}${Date.now().toString(36)}_`;
+  const markerPattern = new RegExp(`"${marker}(\\d+)"`, 'g');
+
+  // A plain Uint8Array (or one over a plain ArrayBuffer) that `replacer` would turn into an
+  // array of byte numbers and that is long enough to write apart; null otherwise.
+  function bulkBytes(value) {
+    if (value instanceof Uint8Array && Object.getPrototypeOf(value) === Uint8Array.prototype) {
+      return value.length >= bulkLength ? value : null;
+    }
+    if (value instanceof ArrayBuffer && Object.getPrototypeOf(value) === ArrayBuffer.prototype) {
+      return value.byteLength >= bulkLength ? new Uint8Array(value) : null;
+    }
+    return null;
+  }
+
+  // The bytes as a plain array of numbers, which the engine writes faster than a typed array's
+  // join or Array.from.
+  function byteNumbers(bytes) {
+    const numbers = new Array(bytes.length);
+    for (let i = 0; i < bytes.length; i++) {
+      numbers[i] = bytes[i];
+    }
+    return numbers;
+  }
+
+  // Whether JSON.stringify(value) writes the same text as the replacer's walk of it would.
+  function isPlainLongArray(value) {
+    if (!Array.isArray(value) || value.length < bulkLength || typeof value.toJSON === 'function') {
+      return false;
+    }
+    for (let i = 0; i < value.length; i++) {
+      const item = value[i];
+      const type = typeof item;
+      if (type === 'object' ? item !== null : type !== 'number' && type !== 'string' &&
+          type !== 'boolean' && type !== 'undefined') {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  function toJson(value) {
+    const apart = [];
+    const keep = (text) => `${marker}${apart.push(text) - 1}`;
+    const text = JSON.stringify(value, (key, item) => {
+      const bytes = bulkBytes(item);
+      if (bytes) {
+        return keep(JSON.stringify(byteNumbers(bytes)));
+      }
+      const replaced = replacer(key, item);
+      return isPlainLongArray(replaced) ? keep(JSON.stringify(replaced)) : replaced;
+    });
+    return apart.length === 0 ? text : text.replace(markerPattern, (_, index) => apart[index]);
+  }
+
   // Shared by both carriers: byte-like values travel as they are, everything else as JSON.
   function encodePayload(value) {
     if (value instanceof ArrayBuffer || ArrayBuffer.isView(value) || Array.isArray(value)) {
       return { contentType: 'application/octet-stream', data: value };
     }
-    return { contentType: 'application/json', data: JSON.stringify(value, replacer) };
+    return { contentType: 'application/json', data: toJson(value) };
   }
 
   // A request body cannot be a plain array (fetch would send its text "1,2,3"), so an array
