@@ -161,7 +161,7 @@ std::string command_from_uri(std::string_view uri) {
 }
 
 template <class Request>
-Expected<BridgeRequest> read_request(Request&& request) {
+Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byte_array_keys) {
   BridgeRequest out;
   const platform::HttpHeaders& headers = request.headers;
 
@@ -220,14 +220,16 @@ Expected<BridgeRequest> read_request(Request&& request) {
     if (request.body.empty()) {
       out.body = json::object();
     } else {
-      boost::system::error_code ec;
-      json::value parsed = json::parse(
+      const std::span<const std::string_view> keys =
+          byte_array_keys ? byte_array_keys(out.cmd) : std::span<const std::string_view>();
+      auto parsed = parse_json_body(
           std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()),
-          ec, {}, page_json_options());
-      if (ec) {
-        return fail(ec.message());
+          page_json_options(), keys);
+      if (!parsed) {
+        return fail(std::move(parsed).error());
       }
-      out.body = std::move(parsed);
+      out.body = std::move(parsed->value);
+      out.byte_arrays = std::move(parsed->byte_arrays);
     }
   } else {
     return fail("content type " + std::string(content_type_text) + " is not implemented");
@@ -342,12 +344,14 @@ std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) {
   return static_cast<std::uint32_t>(number);
 }
 
-Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request) {
-  return read_request(request);
+Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request,
+                                            const ByteArrayKeys& byte_array_keys) {
+  return read_request(request, byte_array_keys);
 }
 
-Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request) {
-  return read_request(std::move(request));
+Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
+                                            const ByteArrayKeys& byte_array_keys) {
+  return read_request(std::move(request), byte_array_keys);
 }
 
 Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url) {

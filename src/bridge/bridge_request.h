@@ -2,7 +2,9 @@
 // One page command call as the native side receives it, and the two readers that build it: one
 // for a POST on the "ipc" scheme, one for a text message on the "ipc" message handler.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,6 +12,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "bridge/json_body.h"
 #include "platform/expected.h"
 #include "platform/http.h"
 #include "platform/url/url.h"
@@ -39,12 +42,19 @@ struct BridgeRequest {
   CallbackId error = 0;
   url::Url url;  // address of the calling page
   RequestBody body;
+  // Arrays of byte numbers that the command reads as bytes, kept out of a JSON `body` (which
+  // holds null under their keys); see json_body.h.
+  ByteArrayArguments byte_arrays;
   platform::HttpHeaders headers;
   std::string invoke_key;
 };
 
+// The top-level keys of a command's JSON body that hold arrays of byte numbers, by the whole
+// command string; none when empty.
+using ByteArrayKeys = std::function<std::span<const std::string_view>(std::string_view cmd)>;
+
 // Reads a POST on the "ipc" scheme. The steps run in this order and the first failure ends the
-// reading with its text:
+// reading with its text (`byte_array_keys` only changes how arrays of byte numbers are held):
 //   1. cmd: the path of the request URI without its first character, percent-decoded; byte
 //      sequences that are not valid UTF-8 become U+FFFD.
 //   2. Content-Type: absent, or holding bytes other than visible ASCII, space and tab, counts as
@@ -61,9 +71,11 @@ struct BridgeRequest {
 // Media types compare without regard to ASCII case and their parameters are ignored (the page
 // never sends any); <type> in the not-implemented text is the header value as received,
 // without surrounding white space.
-Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request);
+Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request,
+                                            const ByteArrayKeys& byte_array_keys = {});
 // The same, taking over the request's headers and body instead of copying them.
-Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request);
+Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
+                                            const ByteArrayKeys& byte_array_keys = {});
 
 // Reads a text from the "ipc" message handler: a JSON object with the members "cmd" (string),
 // "callback" and "error" (unsigned 32-bit numbers), "payload" (any JSON value, becomes the

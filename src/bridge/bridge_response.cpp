@@ -2,13 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parse.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
 
 #include "bridge/bootstrap_scripts.h"
@@ -26,7 +26,7 @@ void add_access_control(platform::HttpHeaders& headers) {
 }
 
 platform::SchemeResponse answer(std::string_view outcome, std::string_view content_type,
-                                std::vector<std::uint8_t> body) {
+                                platform::ResponseBody body) {
   platform::SchemeResponse out;
   out.status = 200;
   out.headers.add(kResponseHeader, outcome);
@@ -34,10 +34,6 @@ platform::SchemeResponse answer(std::string_view outcome, std::string_view conte
   add_access_control(out.headers);
   out.body = std::move(body);
   return out;
-}
-
-std::vector<std::uint8_t> bytes_of(std::string_view text) {
-  return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::size_t count_escapes(std::string_view text) {
@@ -48,16 +44,45 @@ std::size_t count_escapes(std::string_view text) {
   return count;
 }
 
-// Parses `text` only to learn whether it is one valid JSON value; the parsed value lives in a
-// local buffer and is thrown away without being walked (the monotonic resource frees in one
-// go), so no depth limit is needed: the native side's own results may nest as deeply as they do.
+// Accepts every event of the parser and builds nothing: for checking that a text is JSON.
+struct JsonChecker {
+  static constexpr std::size_t max_object_size = json::object::max_size();
+  static constexpr std::size_t max_array_size = json::array::max_size();
+  static constexpr std::size_t max_key_size = json::string::max_size();
+  static constexpr std::size_t max_string_size = json::string::max_size();
+
+  bool on_document_begin(json::error_code&) { return true; }
+  bool on_document_end(json::error_code&) { return true; }
+  bool on_object_begin(json::error_code&) { return true; }
+  bool on_object_end(std::size_t, json::error_code&) { return true; }
+  bool on_array_begin(json::error_code&) { return true; }
+  bool on_array_end(std::size_t, json::error_code&) { return true; }
+  bool on_key_part(json::string_view, std::size_t, json::error_code&) { return true; }
+  bool on_key(json::string_view, std::size_t, json::error_code&) { return true; }
+  bool on_string_part(json::string_view, std::size_t, json::error_code&) { return true; }
+  bool on_string(json::string_view, std::size_t, json::error_code&) { return true; }
+  bool on_number_part(json::string_view, json::error_code&) { return true; }
+  bool on_int64(std::int64_t, json::string_view, json::error_code&) { return true; }
+  bool on_uint64(std::uint64_t, json::string_view, json::error_code&) { return true; }
+  bool on_double(double, json::string_view, json::error_code&) { return true; }
+  bool on_bool(bool, json::error_code&) { return true; }
+  bool on_null(json::error_code&) { return true; }
+  bool on_comment_part(json::string_view, json::error_code&) { return true; }
+  bool on_comment(json::string_view, json::error_code&) { return true; }
+};
+
+// Checks that `text` is one valid JSON value without building it (a large answer would
+// otherwise be parsed into a value of 16 bytes per number only to be thrown away). No depth
+// limit: the native side's own results may nest as deeply as they do.
 std::optional<std::string> json_failure(std::string_view text) {
-  std::array<unsigned char, 4096> buffer;
-  json::monotonic_resource resource(buffer.data(), buffer.size());
   json::parse_options options;
   options.max_depth = std::numeric_limits<std::size_t>::max();
-  boost::system::error_code ec;
-  json::parse(text, ec, json::storage_ptr(&resource), options);
+  json::basic_parser<JsonChecker> parser(options);
+  json::error_code ec;
+  const std::size_t used = parser.write_some(false, text.data(), text.size(), ec);
+  if (!ec && used < text.size()) {
+    ec = json::error::extra_data;
+  }
   if (ec) {
     return ec.message();
   }
@@ -118,11 +143,12 @@ platform::SchemeResponse encode_scheme_response(const BridgeResponse& response) 
       [](const auto& content) -> platform::SchemeResponse {
         using Kind = std::decay_t<decltype(content)>;
         if constexpr (std::is_same_v<Kind, JsonText>) {
-          return answer("ok", "application/json", bytes_of(content.text));
+          return answer("ok", "application/json", platform::ResponseBody(content.text));
         } else if constexpr (std::is_same_v<Kind, RawBytes>) {
           return answer("ok", "application/octet-stream", content.bytes);
         } else {
-          return answer("error", "application/json", bytes_of(json::serialize(content.value)));
+          return answer("error", "application/json",
+                        platform::ResponseBody(json::serialize(content.value)));
         }
       },
       response.content);
@@ -131,6 +157,9 @@ platform::SchemeResponse encode_scheme_response(const BridgeResponse& response) 
 platform::SchemeResponse encode_scheme_response(BridgeResponse&& response) {
   if (auto* raw = std::get_if<RawBytes>(&response.content)) {
     return answer("ok", "application/octet-stream", std::move(raw->bytes));
+  }
+  if (auto* text = std::get_if<JsonText>(&response.content)) {
+    return answer("ok", "application/json", platform::ResponseBody(std::move(text->text)));
   }
   return encode_scheme_response(static_cast<const BridgeResponse&>(response));
 }
@@ -166,23 +195,50 @@ std::string json_script_value(std::string_view json_text, std::size_t literal_ce
   return json_parse_literal(json_text);
 }
 
-void append_byte_array(std::string& out, std::span<const std::uint8_t> bytes) {
-  out.reserve(out.size() + bytes.size() * 4 + 2);
-  out.push_back('[');
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i != 0) {
-      out.push_back(',');
-    }
-    const unsigned value = bytes[i];
+namespace {
+
+// Each byte's decimal digits followed by a comma ("0," to "255,"), and how many characters of
+// that are used.
+struct ByteText {
+  std::array<char, 4> text{};
+  std::uint8_t size = 0;
+};
+
+constexpr std::array<ByteText, 256> kByteTexts = [] {
+  std::array<ByteText, 256> table{};
+  for (unsigned value = 0; value < 256; ++value) {
+    ByteText& entry = table[value];
     if (value >= 100) {
-      out.push_back(static_cast<char>('0' + value / 100));
+      entry.text[entry.size++] = static_cast<char>('0' + value / 100);
     }
     if (value >= 10) {
-      out.push_back(static_cast<char>('0' + value / 10 % 10));
+      entry.text[entry.size++] = static_cast<char>('0' + value / 10 % 10);
     }
-    out.push_back(static_cast<char>('0' + value % 10));
+    entry.text[entry.size++] = static_cast<char>('0' + value % 10);
+    entry.text[entry.size++] = ',';
   }
-  out.push_back(']');
+  return table;
+}();
+
+}  // namespace
+
+void append_byte_array(std::string& out, std::span<const std::uint8_t> bytes) {
+  // Room for the longest text ("255," per byte, the brackets), written four characters per byte
+  // whatever the byte's length, then cut to what was used.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 4 + 2);
+  char* at = out.data() + start;
+  *at++ = '[';
+  for (const std::uint8_t byte : bytes) {
+    const ByteText& entry = kByteTexts[byte];
+    std::memcpy(at, entry.text.data(), entry.text.size());
+    at += entry.size;
+  }
+  if (!bytes.empty()) {
+    --at;  // the last comma
+  }
+  *at++ = ']';
+  out.resize(static_cast<std::size_t>(at - out.data()));
 }
 
 std::string callback_script(const BridgeResponse& response, CallbackId callback, CallbackId error) {

@@ -93,6 +93,22 @@ Expected<T> decode_arg(const boost::json::value& value, ArgTag<T> tag) {
   return std::move(*converted);
 }
 
+// The numbers of a JSON array of integers from 0 to 255, read in one pass over the array. Any
+// other value fails with the error that boost::json::try_value_to<std::vector<std::uint8_t>>
+// gives for it (the first element that does not fit decides), and exact whole numbers written
+// as decimals (5.0) are taken as that converter takes them.
+boost::json::result<std::vector<std::uint8_t>> try_byte_array(const boost::json::value& value);
+
+// Arrays of byte numbers (image pixels, say) go through try_byte_array.
+inline Expected<std::vector<std::uint8_t>> decode_arg(const boost::json::value& value,
+                                                      ArgTag<std::vector<std::uint8_t>> tag) {
+  auto converted = try_byte_array(value);
+  if (!converted) {
+    return fail(shape_mismatch_text(converted.error().message(), arg_description(tag), value));
+  }
+  return std::move(*converted);
+}
+
 // null gives nullopt; anything else decodes as T.
 template <class T>
 Expected<std::optional<T>> decode_arg(const boost::json::value& value, ArgTag<std::optional<T>>) {

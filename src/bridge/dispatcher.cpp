@@ -42,6 +42,28 @@ Dispatcher::Dispatcher(std::string invoke_key, LocalPageRule local_pages,
       policy_(policy),
       modules_(std::move(modules)) {}
 
+std::span<const std::string_view> Dispatcher::byte_array_keys(std::string_view cmd) const {
+  const std::optional<ModuleCommand> parts = split_command(cmd);
+  if (!parts) {
+    return {};
+  }
+  const CommandModule* module = modules_.find(parts->module);
+  return module != nullptr ? module->byte_array_keys(parts->command)
+                           : std::span<const std::string_view>();
+}
+
+Expected<std::vector<std::uint8_t>> take_byte_array_arg(Invocation& call, std::string_view key) {
+  auto& arrays = call.request.byte_arrays;
+  for (auto array = arrays.begin(); array != arrays.end(); ++array) {
+    if (array->key == key) {
+      std::vector<std::uint8_t> bytes = std::move(array->bytes);
+      arrays.erase(array);
+      return bytes;
+    }
+  }
+  return arg<std::vector<std::uint8_t>>(call.request.body, call.command, key);
+}
+
 void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder responder) const {
   if (request.invoke_key != invoke_key_) {
     std::fwrite(kWrongKeyDiagnostic.data(), 1, kWrongKeyDiagnostic.size(), stderr);
@@ -90,7 +112,9 @@ void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest 
     responder.respond(scheme_failure(405, "only POST and OPTIONS are allowed"));
     return;
   }
-  auto call = read_scheme_request(std::move(request));
+  auto call = read_scheme_request(std::move(request), [&dispatcher](std::string_view cmd) {
+    return dispatcher.byte_array_keys(cmd);
+  });
   if (!call) {
     responder.respond(scheme_failure(500, call.error()));
     return;

@@ -2,9 +2,12 @@
 // Routes one page command call: invoke-key test, access decision, then the command module that
 // serves it; and the two carrier entry points that read a call and dispatch it.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "bridge/authorization.h"
@@ -31,15 +34,30 @@ struct Invocation {
   ScriptEvaluator evaluate_script;  // runs a script in the calling web view
 };
 
-// Argument reading against the call's body and bare command name (command_args.h).
+// Argument reading against the call's body and bare command name (command_args.h). An array of
+// byte numbers that the body reader kept as bytes is read from there.
 template <class T>
 Expected<T> arg(const Invocation& call, std::string_view key) {
+  if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+    if (const auto* bytes = find_byte_array(call.request.byte_arrays, key)) {
+      return *bytes;
+    }
+  }
   return arg<T>(call.request.body, call.command, key);
 }
 template <class T>
 Expected<std::optional<T>> optional_arg(const Invocation& call, std::string_view key) {
+  if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) {
+    if (const auto* bytes = find_byte_array(call.request.byte_arrays, key)) {
+      return std::optional<T>(*bytes);
+    }
+  }
   return optional_arg<T>(call.request.body, call.command, key);
 }
+
+// arg<std::vector<std::uint8_t>>, moving bytes that the body reader kept out of the call instead
+// of copying them; a later read of the key then finds the null left in the body.
+Expected<std::vector<std::uint8_t>> take_byte_array_arg(Invocation& call, std::string_view key);
 
 class CommandModule {
  public:
@@ -51,6 +69,11 @@ class CommandModule {
   // does not serve that name. `command` views call.command: a module that moves the call away
   // reads the name from the moved call afterwards.
   virtual bool handle(std::string_view command, Invocation& call) = 0;
+  // The top-level keys of `command`'s JSON body that it reads as arrays of byte numbers, so that
+  // the body reader keeps them as bytes (json_body.h); none unless a module says so.
+  virtual std::span<const std::string_view> byte_array_keys(std::string_view command) const {
+    return {};
+  }
 };
 
 // The order in which the shell registers the built-in modules.
@@ -103,6 +126,10 @@ class Dispatcher {
   void dispatch(BridgeRequest request, CallerContext caller, Responder responder) const;
 
   const ModuleRegistry& modules() const { return modules_; }
+
+  // CommandModule::byte_array_keys of the module that a whole command string names; none for
+  // other strings.
+  std::span<const std::string_view> byte_array_keys(std::string_view cmd) const;
 
  private:
   const std::string invoke_key_;

@@ -31,8 +31,16 @@ bool ImageModule::handle(std::string_view command, bridge::Invocation& call) {
   return true;
 }
 
+std::span<const std::string_view> ImageModule::byte_array_keys(std::string_view command) const {
+  static constexpr std::string_view kNewKeys[] = {"rgba"};
+  if (command == "new") {
+    return kNewKeys;
+  }
+  return {};
+}
+
 void ImageModule::create(bridge::Invocation& call) {
-  auto rgba = bridge::arg<std::vector<std::uint8_t>>(call, "rgba");
+  auto rgba = bridge::take_byte_array_arg(call, "rgba");
   if (!rgba) {
     call.responder.reject(rgba.error());
     return;
@@ -84,8 +92,8 @@ void ImageModule::answer_rgba(bridge::Invocation& call) {
     call.responder.reject(image.error());
     return;
   }
-  // One buffer for the whole array, written digit by digit: a 4 MB image costs one
-  // allocation, not one per number.
+  // One buffer for the whole array, written from a table of the byte numbers' texts: a 4 MB
+  // image costs one allocation, not one per number, and the text goes out without a copy.
   std::string json;
   bridge::append_byte_array(json, (*image)->rgba());
   call.responder.respond(bridge::BridgeResponse::json_text(std::move(json)));

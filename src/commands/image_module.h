@@ -1,5 +1,6 @@
 #pragma once
 // The "image" module: RGBA images held for the page in the calling web view's table.
+#include <span>
 #include <string_view>
 
 #include "bridge/dispatcher.h"
@@ -23,6 +24,8 @@ class ImageModule final : public bridge::CommandModule {
 
   std::string_view name() const override { return "image"; }
   bool handle(std::string_view command, bridge::Invocation& call) override;
+  // "rgba" of `new`: its pixels are read as bytes straight from the body's text.
+  std::span<const std::string_view> byte_array_keys(std::string_view command) const override;
 
  private:
   void create(bridge::Invocation& call);

@@ -32,7 +32,7 @@ std::optional<ImageValue::Pixels> pixels_form(const json::object& object) {
   if (rgba == nullptr || width == nullptr || height == nullptr) {
     return std::nullopt;
   }
-  auto bytes = try_convert<std::vector<std::uint8_t>>(*rgba);
+  auto bytes = bridge::try_byte_array(*rgba);
   auto w = try_convert<std::uint32_t>(*width);
   auto h = try_convert<std::uint32_t>(*height);
   if (!bytes || !w || !h) {
@@ -71,7 +71,7 @@ Expected<ImageValue> parse_image_value(const json::value& value) {
     return ImageValue{ImageValue::FilePath{std::string(text->data(), text->size())}};
   }
   if (value.is_array()) {
-    if (auto bytes = try_convert<std::vector<std::uint8_t>>(value)) {
+    if (auto bytes = bridge::try_byte_array(value)) {
       return ImageValue{ImageValue::EncodedBytes{std::move(*bytes)}};
     }
   }

@@ -49,6 +49,17 @@ void HttpHeaders::add(std::string_view name, std::string_view value) {
   spans_.push_back(span);
 }
 
+const std::uint8_t* ResponseBody::data() const {
+  if (const auto* text = std::get_if<std::string>(&storage_)) {
+    return reinterpret_cast<const std::uint8_t*>(text->data());
+  }
+  return std::get<std::vector<std::uint8_t>>(storage_).data();
+}
+
+std::size_t ResponseBody::size() const {
+  return std::visit([](const auto& stored) { return stored.size(); }, storage_);
+}
+
 std::optional<std::string_view> HttpHeaders::find(std::string_view name) const {
   for (const HttpHeaderView header : entries()) {
     if (equals_ignoring_ascii_case(header.name, name)) {

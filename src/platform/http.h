@@ -1,9 +1,11 @@
 #pragma once
 // A web request to a custom URL scheme and its answer.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace quarnel::platform {
@@ -83,12 +85,34 @@ struct SchemeRequest {
   std::vector<std::uint8_t> body;
 };
 
+// An answer's body: bytes, or text taken over as it is (a JSON answer is written as text and
+// goes to the engine without being copied into bytes). Reads as a run of bytes either way.
+class ResponseBody {
+ public:
+  ResponseBody() = default;
+  ResponseBody(std::vector<std::uint8_t> bytes) : storage_(std::move(bytes)) {}  // NOLINT
+  explicit ResponseBody(std::string text) : storage_(std::move(text)) {}
+
+  const std::uint8_t* data() const;
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  const std::uint8_t* begin() const { return data(); }
+  const std::uint8_t* end() const { return data() + size(); }
+
+  friend bool operator==(const ResponseBody& body, const std::vector<std::uint8_t>& bytes) {
+    return std::equal(body.begin(), body.end(), bytes.begin(), bytes.end());
+  }
+
+ private:
+  std::variant<std::vector<std::uint8_t>, std::string> storage_;
+};
+
 struct SchemeResponse {
   int status = 200;
   HttpHeaders headers;
-  std::vector<std::uint8_t> body;
+  ResponseBody body;
 
-  void set_text_body(std::string_view text) { body.assign(text.begin(), text.end()); }
+  void set_text_body(std::string_view text) { body = ResponseBody(std::string(text)); }
 };
 
 }  // namespace quarnel::platform

@@ -102,11 +102,36 @@ TEST(CallbackScript, WritesEachKindForItsId) {
        R"(window.__HALYX_INTERNALS__.runCallback(4294967295, "syntax error"))"},
       {"empty JSON text is invalid", BridgeResponse::json_text(""),
        R"(window.__HALYX_INTERNALS__.runCallback(4294967295, "incomplete JSON"))"},
+      {"text after the value is invalid", BridgeResponse::json_text("[1] 2"),
+       R"(window.__HALYX_INTERNALS__.runCallback(4294967295, "extra data"))"},
+      {"a cut value is invalid", BridgeResponse::json_text(R"({"a":[1,2)"),
+       R"(window.__HALYX_INTERNALS__.runCallback(4294967295, "incomplete JSON"))"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(callback_script(c.response, 7, UINT32_MAX), c.script);
   }
+}
+
+TEST(AppendByteArray, WritesEveryByteAsItsDecimalNumber) {
+  std::vector<std::uint8_t> bytes;
+  std::string expected = "prefix[";
+  for (int round = 0; round < 3; ++round) {
+    for (int value = 0; value < 256; ++value) {
+      bytes.push_back(static_cast<std::uint8_t>(round == 1 ? 255 - value : value));
+      expected += (bytes.size() == 1 ? "" : ",") + std::to_string(bytes.back());
+    }
+  }
+  expected += "]";
+  std::string out = "prefix";
+  append_byte_array(out, bytes);
+  EXPECT_EQ(out, expected);
+  std::string empty;
+  append_byte_array(empty, {});
+  EXPECT_EQ(empty, "[]");
+  std::string one;
+  append_byte_array(one, std::vector<std::uint8_t>{7});
+  EXPECT_EQ(one, "[7]");
 }
 
 // A JSON array of exactly `size` bytes: ["xxxx...'\\"].

@@ -113,6 +113,40 @@ TEST(CommandArgs, FailuresHaveTheOneFormWithTheirCause) {
   }
 }
 
+// The one-pass byte array reader against the element-by-element converter it replaces: the same
+// bytes for every accepted array, the same error for every refused value.
+TEST(CommandArgs, ByteArraysReadInOnePassAsTheConverterReadsThem) {
+  const char* const cases[] = {"[]", "[0,1,127,128,254,255]", "[-0]", "[1.0,255.0,-0.0,0.5e1,1e2]",
+                               // Refused: the first element that does not fit decides the error.
+                               "[256]", "[-1]", "[1.5]", "[\"1\"]", "[null]", "[true]", "[[1]]",
+                               "[{}]", "[0,1,2,300]", "[1,\"x\",300]", "[18446744073709551615]",
+                               "[9223372036854775807]", "[-9223372036854775808]", "[255.5]",
+                               "[1e300]",
+                               // Not arrays.
+                               "5", "\"x\"", "{}", "null", "true"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const json::value value = json::parse(text);
+    const auto expected = json::try_value_to<std::vector<std::uint8_t>>(value);
+    const auto read = try_byte_array(value);
+    ASSERT_EQ(read.has_value(), expected.has_value());
+    if (expected) {
+      EXPECT_EQ(*read, *expected);
+    } else {
+      EXPECT_EQ(read.error(), expected.error());
+      EXPECT_EQ(read.error().message(), expected.error().message());
+    }
+  }
+  // A long array reads whole, every value in its place.
+  json::array many;
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 100000; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>(i * 7 + (i >> 9)));
+    many.emplace_back(bytes.back());
+  }
+  EXPECT_EQ(try_byte_array(many).value(), bytes);
+}
+
 }  // namespace
 }  // namespace quarnel::bridge
 

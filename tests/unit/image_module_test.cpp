@@ -154,6 +154,48 @@ TEST(ImageModule, RefusalsChangeNothing) {
   EXPECT_EQ(table->size(), 1u);
 }
 
+// The pixels of `new` are read as bytes straight from the body; an array that does not fit
+// fails with the texts the element-by-element reading gave.
+TEST(ImageModule, NewReadsPixelsFromTheBodyWithTheUsualTexts) {
+  HeadlessApp app;
+  struct Case {
+    const char* body;
+    std::string rgba_or_error;  // the bytes read back, or the error text
+  };
+  const std::string prefix = "invalid args `rgba` for command `new`: ";
+  const Case cases[] = {
+      {R"({"rgba":[0,1,127,255],"width":1,"height":1})", "[0,1,127,255]"},
+      {R"({"rgba":[],"width":0,"height":0})", "[]"},
+      {R"({"rgba":[1.0,2],"width":1,"height":1})", "[1,2]"},
+      {R"({"rgba":[9],"rgba":[3,4],"width":1,"height":1})", "[3,4]"},
+      {R"({"rgba":[0,256],"width":1,"height":1})",
+       prefix + "not exact: expected an array of integers from 0 to 255, found an array"},
+      {R"({"rgba":[0,-1],"width":1,"height":1})",
+       prefix + "not exact: expected an array of integers from 0 to 255, found an array"},
+      {R"({"rgba":[0,"1",300],"width":1,"height":1})",
+       prefix + "not a number: expected an array of integers from 0 to 255, found an array"},
+      {R"({"rgba":[5],"rgba":null,"width":1,"height":1})",
+       prefix + "value is not an array: expected an array of integers from 0 to 255, found null"},
+      {R"({"rgba":"abc","width":1,"height":1})",
+       prefix + "value is not an array: expected an array of integers from 0 to 255, found the "
+                "string \"abc\""},
+      {R"({"width":1,"height":1})", prefix + "command new missing required key rgba"},
+      {R"({"rgba":[1],"width":-1,"height":1})",
+       "invalid args `width` for command `new`: not exact: expected an unsigned 32-bit integer, "
+       "found the number -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const auto created = app.invoke_text("plugin:image|new", c.body);
+    if (!created.ok) {
+      EXPECT_EQ(created.value, json::value(c.rgba_or_error));
+      continue;
+    }
+    const auto rgba = app.invoke("plugin:image|rgba", rid(id_of(created)));
+    EXPECT_EQ(rgba.body, c.rgba_or_error);
+  }
+}
+
 TEST(ResourcesModule, CloseTwiceFailsTheSecondTime) {
   HeadlessApp app;
   const auto id =

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
+#include "platform/gtk/heap_trim.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -60,12 +61,15 @@ HttpHeaders read_headers(WebKitURISchemeRequest* request) {
   return headers;
 }
 
+// On the main thread.
 void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
   const gsize length = response.body.size();
-  auto* heap = new std::vector<std::uint8_t>(std::move(response.body));
+  if (length >= kLargeBodyBytes) {
+    note_large_body();
+  }
+  auto* heap = new ResponseBody(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(
-      heap->data(), length, +[](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-      heap);
+      heap->data(), length, +[](gpointer p) { delete static_cast<ResponseBody*>(p); }, heap);
   auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
   auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
@@ -103,6 +107,9 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::str
   incoming.uri = webkit_uri_scheme_request_get_uri(raw_request);
   incoming.headers = read_headers(raw_request);
   incoming.body = read_body(raw_request);
+  if (incoming.body.size() >= kLargeBodyBytes) {
+    note_large_body();
+  }
 
   SchemeResponder::Sink sink;
   sink.respond = [request, post, on_main_thread](SchemeResponse response) {

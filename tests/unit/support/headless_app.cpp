@@ -92,7 +92,12 @@ std::optional<platform::SchemeResponse> HeadlessApp::send(platform::SchemeReques
 
 CallResult HeadlessApp::invoke(const std::string& command, const boost::json::value& payload,
                                const std::string& label, const std::string& origin) {
-  const std::string body = payload.is_null() ? "" : boost::json::serialize(payload);
+  return invoke_text(command, payload.is_null() ? "" : boost::json::serialize(payload), label,
+                     origin);
+}
+
+CallResult HeadlessApp::invoke_text(const std::string& command, const std::string& body,
+                                    const std::string& label, const std::string& origin) {
   CallResult result;
   auto answer = send(scheme_request(command, body, origin), label);
   if (!answer) {

@@ -36,6 +36,9 @@ class HeadlessApp {
   // Calls a command over the invoke scheme from the page at `origin` and waits for the answer.
   CallResult invoke(const std::string& command, const boost::json::value& payload = {},
                     const std::string& label = "main", const std::string& origin = "");
+  // The same with the body's JSON text as given (repeated keys, say).
+  CallResult invoke_text(const std::string& command, const std::string& body,
+                         const std::string& label = "main", const std::string& origin = "");
   // Sends a raw scheme request from the web view and waits for its answer (nullopt if none).
   std::optional<platform::SchemeResponse> send(platform::SchemeRequest request,
                                                const std::string& label = "main");
