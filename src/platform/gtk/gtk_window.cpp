@@ -34,6 +34,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
       minimizable_(spec.minimizable),
       always_on_top_(spec.always_on_top) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  window_ref_ = GObjectPtr<GtkWindow>::ref(window_);
   gtk_window_set_title(window_, spec.title.c_str());
   gtk_window_set_default_size(window_, logical(spec.width), logical(spec.height));
   gtk_window_set_resizable(window_, spec.resizable);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/window_system.h"
@@ -66,7 +67,11 @@ class GtkNativeWindow final : public NativeWindow {
   static void on_realize(GtkWidget*, gpointer self);
 
   WindowHandler& handler_;
-  GtkWindow* window_ = nullptr;  // owned by GTK's toplevel list until destroyed
+  GtkWindow* window_ = nullptr;
+  // GTK drops its own reference when the window is destroyed (by the window manager's close,
+  // say), before this object goes; this one keeps the object alive until the destructor has
+  // disconnected from it.
+  GObjectPtr<GtkWindow> window_ref_;
   GtkWidget* layout_ = nullptr;
   std::unique_ptr<GtkNativeWebView> webview_;
   GtkWidget* menu_bar_ = nullptr;
