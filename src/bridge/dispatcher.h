@@ -140,7 +140,9 @@ class Dispatcher {
 
 // Serves one request on the "ipc" scheme of a web view that is registered: OPTIONS gets the
 // preflight answer, POST is read and dispatched (500 with the reading error when unreadable),
-// any other method gets 405 "only POST and OPTIONS are allowed". The caller answers 500
+// any other method gets 405 "only POST and OPTIONS are allowed". A call dropped unanswered gets
+// 500 "request was dropped without an answer" with the access-control headers. The caller
+// answers 500
 // "failed to acquire webview reference" itself when no web view has the scheme's label.
 void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest request,
                           CallerContext caller, platform::SchemeResponder responder);

@@ -6,6 +6,7 @@ SchemeResponder& SchemeResponder::operator=(SchemeResponder&& other) noexcept {
   if (this != &other) {
     answer_dropped();
     sink_ = std::exchange(other.sink_, {});
+    dropped_answer_ = other.dropped_answer_;
   }
   return *this;
 }
@@ -15,13 +16,18 @@ SchemeResponder::~SchemeResponder() {
 }
 
 void SchemeResponder::answer_dropped() {
-  if (sink_) {
-    SchemeResponse response;
-    response.status = 500;
-    response.headers.add("Content-Type", "text/plain");
-    response.set_text_body("request was dropped without an answer");
-    respond(std::move(response));
+  if (!sink_) {
+    return;
   }
+  if (dropped_answer_ != nullptr) {
+    respond(dropped_answer_());
+    return;
+  }
+  SchemeResponse response;
+  response.status = 500;
+  response.headers.add("Content-Type", "text/plain");
+  response.set_text_body(kDroppedAnswerText);
+  respond(std::move(response));
 }
 
 void SchemeResponder::respond(SchemeResponse response) {

@@ -30,7 +30,8 @@ constexpr const char* kWrongKeyLine =
 constexpr const char* kLocalPage = "https://app.quarnel.test/index.html";
 
 // A stand-in "window" module: "title" answers at once, "inner_size" from another thread,
-// "scale_factor" reads a required argument; it records what it was handed.
+// "scale_factor" reads a required argument, "outer_size" drops the call unanswered; it records
+// what it was handed.
 class TestWindowModule final : public CommandModule {
  public:
   struct Seen {
@@ -54,6 +55,10 @@ class TestWindowModule final : public CommandModule {
       threads_.emplace_back([call = std::move(call)]() mutable {
         call.responder.resolve(json::parse(R"({"width":800,"height":600})"));
       });
+      return true;
+    }
+    if (command == "outer_size") {
+      Invocation dropped = std::move(call);
       return true;
     }
     if (command == "scale_factor") {
@@ -279,6 +284,16 @@ TEST_F(DispatcherTest, ServesTheSchemeMethods) {
   EXPECT_EQ(unreadable.body(), "missing Origin header");
   EXPECT_EQ(unreadable.response->headers.find("Content-Type"), "text/plain");
   EXPECT_EQ(unreadable.response->headers.find("Access-Control-Expose-Headers"), "Halyx-Response");
+}
+
+TEST_F(DispatcherTest, ACallDroppedUnansweredGetsAReadable500) {
+  const SchemeAnswer dropped = post("plugin%3Awindow%7Couter_size");
+  ASSERT_TRUE(dropped.response);
+  EXPECT_EQ(dropped.response->status, 500);
+  EXPECT_EQ(dropped.body(), "request was dropped without an answer");
+  EXPECT_EQ(dropped.response->headers.find("Content-Type"), "text/plain");
+  EXPECT_EQ(dropped.response->headers.find("Access-Control-Allow-Origin"), "*");
+  EXPECT_EQ(dropped.response->headers.find("Access-Control-Expose-Headers"), "Halyx-Response");
 }
 
 TEST_F(DispatcherTest, FetchesAQueuedChannelValueOnceFromAnyPage) {
