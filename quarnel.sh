@@ -7,7 +7,7 @@
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
 #   ./quarnel.sh package [ARGS]      Release build, Debian package in build-package (ARGS: CMake's)
 #   ./quarnel.sh bench [RUNS]        build the benchmarks and print their tables
-#   ./quarnel.sh sanitize [KIND]     unit tests under address+undefined and thread sanitizers
+#   ./quarnel.sh sanitize [KIND]     tests under the sanitizers and valgrind (tests/sanitize.sh)
 #   ./quarnel.sh fuzz [SECONDS]      build the fuzzers and run each for SECONDS (default 30)
 #
 # Set-up installs Debian packages with apt-get, so the first run needs root.

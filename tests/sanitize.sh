@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# The unit tests under the sanitizers, built with clang:
+# The tests under the sanitizers and memory checkers:
 #
-#   tests/sanitize.sh [address|thread|all]     (default: all, address first)
+#   tests/sanitize.sh [address|window|thread|memcheck|all]     (default: all, in that order)
 #
-#   address  AddressSanitizer with UndefinedBehaviorSanitizer (and LeakSanitizer), in build-asan:
-#            the unit tests with the "unit" label, i.e. the C++ unit tests and the page-script
-#            tests (the real-window tests are left to quarnel.sh test). Undefined behaviour is
-#            not recovered from, so it fails the test that reaches it.
+#   address  AddressSanitizer with UndefinedBehaviorSanitizer (and LeakSanitizer), built with
+#            clang in build-asan: the unit tests with the "unit" label, i.e. the C++ unit tests
+#            and the page-script tests. Undefined behaviour is not recovered from, so it fails the
+#            test that reaches it.
+#   window   the real-window suite (label "e2e") against the application built in the same
+#            build-asan tree, under Xvfb with openbox: the GTK backend, where the native handles
+#            live, runs under both sanitizers there. Leak checking is off for it: GTK, fontconfig
+#            and the web engine keep caches for the life of the process.
 #   thread   ThreadSanitizer, in build-tsan: every C++ unit test (the task pool, channels, the
 #            event bus, the resource tables, the dispatcher and the shell all run their work
 #            across threads there).
+#   memcheck the release program (the RelWithDebInfo build of quarnel.sh) under valgrind's
+#            memcheck through a few real-window scenarios (tests/e2e/memcheck/): faults inside
+#            GLib and GTK, which AddressSanitizer cannot see, show up there.
 #
 # Any report fails the run. Third-party reports are suppressed narrowly by the files in
-# tests/sanitizers/, each entry explained there. Environment: QUARNEL_ASAN_BUILD_DIR and
-# QUARNEL_TSAN_BUILD_DIR (build folders), JOBS (parallel jobs, default: one per processor).
+# tests/sanitizers/, each entry explained there. Environment: QUARNEL_ASAN_BUILD_DIR,
+# QUARNEL_TSAN_BUILD_DIR and QUARNEL_BUILD_DIR (build folders), JOBS (parallel jobs, default: one
+# per processor).
 # Installs missing Debian packages with apt-get, so the first run on a fresh machine needs root.
 set -euo pipefail
 
@@ -48,6 +56,39 @@ run_address() {
   say "AddressSanitizer run passed after $(elapsed)"
 }
 
+# Runs ctest in $1 with the further arguments under a private Xvfb display with openbox, as
+# quarnel.sh test does.
+ctest_in_window() {
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 & wm=$!
+    "${@:2}"; status=$?
+    kill "$wm" 2>/dev/null; exit $status
+  ' _ "$@"
+}
+
+run_window() {
+  say "== the real-window suite under AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
+  configure_clang_build "$asan_build_dir" -DQUARNEL_BUILD_TESTS=ON \
+    -DQUARNEL_SANITIZE=address,undefined \
+    -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
+    -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
+  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_e2e_tests
+  say "built after $(elapsed)"
+  export ASAN_OPTIONS="detect_leaks=0:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+  ctest_in_window "$asan_build_dir" ctest --test-dir "$asan_build_dir" -L e2e --output-on-failure
+  say "real-window suite under the sanitizers passed after $(elapsed)"
+}
+
+run_memcheck() {
+  local build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
+  say "== the release program under valgrind memcheck ($build_dir)"
+  cmake -S "$root_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build_dir" -j"$jobs" --target quarnel_memcheck_scenarios quarnel_e2e_app
+  ctest_in_window "$build_dir" "$build_dir/tests/e2e/quarnel_memcheck_scenarios"
+  say "memcheck scenarios passed after $(elapsed)"
+}
+
 run_thread() {
   say "== ThreadSanitizer ($tsan_build_dir)"
   build_unit_tests "$tsan_build_dir" -DQUARNEL_SANITIZE=thread
@@ -61,19 +102,26 @@ run_thread() {
 
 mode="${1:-all}"
 case "$mode" in
-  address | thread | all) ;;
+  address | window | thread | memcheck | all) ;;
   *)
-    say "usage: $0 [address|thread|all]"
+    say "usage: $0 [address|window|thread|memcheck|all]"
     exit 2
     ;;
 esac
 
 install_clang_packages
 case "$mode" in
+  window | memcheck | all) install_window_packages ;;
+esac
+case "$mode" in
   address) run_address ;;
+  window) run_window ;;
   thread) run_thread ;;
+  memcheck) run_memcheck ;;
   all)
     run_address
+    run_window
     run_thread
+    run_memcheck
     ;;
 esac

@@ -23,6 +23,16 @@ struct PointerPosition {
   double y = 0;
 };
 
+// The coordinates the window system can place something at, in logical pixels from a window's
+// corner: X11 keeps positions in signed 16 bits.
+inline constexpr double kMinWindowCoordinate = -32768;
+inline constexpr double kMaxWindowCoordinate = 32767;
+inline bool within_window_coordinates(const PointerPosition& at) {
+  // Written so that a NaN is outside too.
+  return at.x >= kMinWindowCoordinate && at.x <= kMaxWindowCoordinate &&
+         at.y >= kMinWindowCoordinate && at.y <= kMaxWindowCoordinate;
+}
+
 struct MonitorInfo {
   std::optional<std::string> name;
   PhysicalSize size;

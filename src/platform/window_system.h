@@ -107,8 +107,13 @@ class NativeWebView {
   // Runs a script in the main frame. Scripts run in request order; those requested before the
   // first page commit are held until it.
   virtual void evaluate_script(std::string script) = 0;
-  // The address of the document currently shown.
+  // The address of the document showing: the one last committed (a load that has not committed
+  // yet changes nothing), followed through its same-document navigations. Empty before the first
+  // commit. Every decision about "the page in this web view" reads this one.
   virtual std::string url() const = 0;
+  // Starts a load of `url` in the main frame; the document showing runs on until it commits.
+  virtual void load(const std::string& url) = 0;
+  // Loads the document showing again.
   virtual void reload() = 0;
   virtual PhysicalPosition position() const = 0;  // relative to the window's content area
   virtual PhysicalSize size() const = 0;

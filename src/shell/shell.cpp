@@ -275,7 +275,8 @@ Expected<void> Shell::run_on_main(const std::function<void()>& work) {
 void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
   // Activations of the bar (a check item toggles, then its id goes to its channel) are handled
   // by the menu records.
-  menus_.install(std::move(menu));
+  // Only a page's menu can be past the bounds; the default one is far within them.
+  (void)menus_.install(std::move(menu));
 }
 
 void Shell::close_event_loop() {

@@ -20,6 +20,11 @@ clang_packages=(
 
 install_clang_packages() { install_debian_packages "${clang_packages[@]}"; }
 
+# What the real-window runs need besides: the X server, window manager and probes of
+# quarnel.sh test, and valgrind.
+window_packages=(xvfb xauth xdotool openbox x11-utils valgrind)
+install_window_packages() { install_debian_packages "${window_packages[@]}"; }
+
 # Parallel build and test jobs: JOBS, else one per processor.
 jobs="${JOBS:-$(nproc)}"
 

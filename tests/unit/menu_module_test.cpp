@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "commands/menu/app_menus.h"
+#include "commands/menu/menu_limits.h"
 #include "commands/menu/menu_object.h"
 #include "support/headless_app.h"
 
@@ -389,6 +390,17 @@ TEST_F(MenuModule, SetIconTakesANameAnImageOrNull) {
   EXPECT_FALSE(object(icon.rid)->icon_image);
 }
 
+TEST_F(MenuModule, SetIconRefusesPixelsShorterThanTheSizeAndKeepsTheIconItHad) {
+  Made icon = make("Icon", json::object{{"text", "I"}});
+  ok("set_icon", {{"rid", icon.rid}, {"kind", "Icon"}, {"icon", "Folder"}});
+  EXPECT_EQ(error("set_icon", {{"rid", icon.rid},
+                               {"kind", "Icon"},
+                               {"icon", json::parse(R"({"rgba":[1,2,3,4],"width":2,"height":1})")}}),
+            "image data is too short: 4 bytes for 2 \u00d7 1 pixels (8 needed)");
+  EXPECT_EQ(object(icon.rid)->system_icon, "Folder");
+  EXPECT_FALSE(object(icon.rid)->icon_image);
+}
+
 TEST_F(MenuModule, PopupGoesToTheNamedOrCallingWindowAtThePositionGiven) {
   Made menu =
       make("Menu", json::parse(R"({"items":[{"text":"Go","id":"go","handler":"__CHANNEL__:5"}]})"));
@@ -475,6 +487,93 @@ TEST_F(MenuModule, SubmenuCannotBePlacedInsideItself) {
                        {"items", json::array{json::value(json::array{outer.rid, "Submenu"})}}}),
       "menu error: a menu cannot be placed inside itself");
   EXPECT_TRUE(object(inner.rid)->children.empty());
+}
+
+// ---- bounds on what a page's menus may hold (menu_limits.h) ----
+
+json::value ref(ResourceId rid, const char* kind) {
+  return json::array{rid, kind};
+}
+
+TEST_F(MenuModule, ADoublingChainIsRefusedAtTheAppendThatPassesTheEntryBound) {
+  Made previous = make("Submenu", json::object{{"text", "0"}});
+  int accepted = 0;
+  std::string refusal;
+  for (int i = 1; i < 40 && refusal.empty(); ++i) {
+    Made next = make("Submenu", json::object{{"text", std::to_string(i)}});
+    CallResult appended = call("append", {{"rid", next.rid},
+                                          {"kind", "Submenu"},
+                                          {"items", json::array{ref(previous.rid, "Submenu"),
+                                                                ref(previous.rid, "Submenu")}}});
+    if (appended.ok) {
+      previous = next;
+      accepted = i;
+    } else {
+      refusal = json::value_to<std::string>(appended.value);
+    }
+  }
+  // Submenu i shows 2^(i+1) - 2 entries: 8190 at 12, 16382 at 13.
+  EXPECT_EQ(accepted, 12);
+  EXPECT_EQ(refusal, commands::menu::menu_too_large_text());
+  EXPECT_EQ(ok("items", {{"rid", previous.rid}, {"kind", "Submenu"}}).as_array().size(), 2u);
+  // A menu that holds the last accepted one twice is refused as a context menu and as the bar.
+  Made twice = make("Menu");
+  object(twice.rid)->children = {object(previous.rid), object(previous.rid)};
+  EXPECT_EQ(error("popup", {{"rid", twice.rid}, {"kind", "Menu"}}),
+            commands::menu::menu_too_large_text());
+  EXPECT_EQ(error("set_as_app_menu", {{"rid", twice.rid}}), commands::menu::menu_too_large_text());
+  EXPECT_TRUE(app.system().popups().empty());
+}
+
+TEST_F(MenuModule, SubmenusNestedPastTheLevelBoundAreRefused) {
+  Made previous = make("Submenu", json::object{{"text", "0"}});
+  int accepted = 0;
+  std::string refusal;
+  for (int i = 1; i < 100000 && refusal.empty(); ++i) {
+    CallResult made = call(
+        "new", {{"kind", "Submenu"},
+                {"handler", "__CHANNEL__:1"},
+                {"options", {{"text", "n"}, {"items", json::array{ref(previous.rid, "Submenu")}}}}});
+    if (made.ok) {
+      previous.rid = static_cast<ResourceId>(made.value.as_array()[0].to_number<std::uint64_t>());
+      accepted = i;
+    } else {
+      refusal = json::value_to<std::string>(made.value);
+    }
+  }
+  EXPECT_EQ(accepted + 1, static_cast<int>(commands::menu::kMaxMenuLevels));
+  EXPECT_EQ(refusal, commands::menu::menu_too_deep_text());
+}
+
+TEST_F(MenuModule, AHugeFlatMenuIsRefusedAndAnAppendKeepsTheElementsWithinTheBound) {
+  json::array specs;
+  for (int i = 0; i < 100000; ++i) {
+    specs.push_back(json::object{{"text", "x"}});
+  }
+  EXPECT_EQ(error("new", {{"kind", "Menu"}, {"handler", "__CHANNEL__:1"}, {"options", {{"items", specs}}}}),
+            commands::menu::menu_too_large_text());
+  Made menu = make("Menu");
+  EXPECT_EQ(error("append", {{"rid", menu.rid}, {"kind", "Menu"}, {"items", specs}}),
+            commands::menu::menu_too_large_text());
+  EXPECT_EQ(object(menu.rid)->children.size(), commands::menu::kMaxMenuEntries);
+}
+
+TEST_F(MenuModule, AnAppendThatWouldPassTheBoundInTheBarIsUndone) {
+  Made shared = make("Submenu", json::object{{"text", "S"}});
+  Made bar = make("Menu");
+  ok("append", {{"rid", bar.rid},
+                {"kind", "Menu"},
+                {"items", json::array{ref(shared.rid, "Submenu"), ref(shared.rid, "Submenu")}}});
+  ok("set_as_app_menu", {{"rid", bar.rid}});
+  json::array specs;
+  for (int i = 0; i < 5000; ++i) {
+    specs.push_back(json::object{{"text", "x"}});
+  }
+  // 5000 entries fit the submenu, but the bar shows it twice.
+  EXPECT_EQ(error("append", {{"rid", shared.rid}, {"kind", "Submenu"}, {"items", specs}}),
+            commands::menu::menu_too_large_text());
+  EXPECT_TRUE(object(shared.rid)->children.empty());
+  EXPECT_EQ(app.shell().app_menu(), object(bar.rid));
 }
 
 struct Refusal {
@@ -565,7 +664,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "menu error: position 2 is past the end of the 1 items"},
         Refusal{"IconFromAFilePath", "new",
                 R"({"kind":"Icon","options":{"icon":"/tmp/x.png"},"handler":"__CHANNEL__:1"})",
-                "expected RGBA image data, found a file path"}),
+                "expected RGBA image data, found a file path"},
+        // Pixels shorter than width x height x 4 are refused with the checked conversion's
+        // text wherever an icon is given, not left out of the menu.
+        Refusal{"ShortIconOnNew", "new",
+                R"({"kind":"Icon","handler":"__CHANNEL__:1",
+                    "options":{"icon":{"rgba":[1,2,3],"width":1,"height":1}}})",
+                "image data is too short: 3 bytes for 1 \u00d7 1 pixels (4 needed)"},
+        Refusal{"ShortAboutIcon", "new",
+                R"({"kind":"Predefined","handler":"__CHANNEL__:1","options":{"item":{"About":
+                    {"icon":{"rgba":[1,2,3,4,5,6,7],"width":2,"height":1}}}}})",
+                "image data is too short: 7 bytes for 2 \u00d7 1 pixels (8 needed)"},
+        Refusal{"ShortIconInASpec", "append",
+                R"({"rid":$menu,"kind":"Menu","items":[{"text":"i",
+                    "icon":{"rgba":[],"width":1,"height":1}}]})",
+                "image data is too short: 0 bytes for 1 \u00d7 1 pixels (4 needed)"},
+        // Positions the window system cannot hold: X11 keeps signed 16 bits.
+        Refusal{"PopupFarAway", "popup",
+                R"({"rid":$menu,"kind":"Menu","at":{"Logical":{"x":1e300,"y":0}}})",
+                "menu error: popup position (1e+300, 0) in logical pixels is outside the window "
+                "system's coordinates, -32768 to 32767"},
+        Refusal{"PopupPhysicalPastTheRange", "popup",
+                R"({"rid":$menu,"kind":"Menu","at":{"Physical":{"x":5,"y":-2147483648}}})",
+                "menu error: popup position (5, -2.14748e+09) in logical pixels is outside the "
+                "window system's coordinates, -32768 to 32767"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -344,6 +344,7 @@ class FakeWebView final : public platform::NativeWebView {
  public:
   void evaluate_script(std::string) override {}
   std::string url() const override { return "https://app.quarnel.test/"; }
+  void load(const std::string&) override {}
   void reload() override {}
   platform::PhysicalPosition position() const override { return {3, 4}; }
   platform::PhysicalSize size() const override { return {5, 6}; }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/menu/default_menu.h"
+#include "commands/menu/menu_limits.h"
 #include "commands/menu/menu_view_builder.h"
 
 namespace quarnel::commands::menu {
@@ -14,7 +15,10 @@ std::string display_name_of(const definition::AppDefinition& app) {
 AppMenus::AppMenus(platform::WindowSystem& system, std::string display_name)
     : system_(system), display_name_(std::move(display_name)) {}
 
-void AppMenus::install(std::shared_ptr<MenuObject> menu) {
+Expected<void> AppMenus::install(std::shared_ptr<MenuObject> menu) {
+  if (auto measured = measure_menu(*menu); !measured) {
+    return fail(std::move(measured).error());
+  }
   app_menu_ = std::move(menu);
   draw_bar();
   // Roles go to top-level submenus only; this platform draws no entries for them.
@@ -25,13 +29,14 @@ void AppMenus::install(std::shared_ptr<MenuObject> menu) {
       set_role(role, std::move(holder));
     }
   }
+  return {};
 }
 
 void AppMenus::refresh(const MenuObject& changed) {
   if (!app_menu_) {
     return;
   }
-  if (app_menu_.get() == &changed || app_menu_->find_token(changed.token())) {
+  if (reaches(*app_menu_, changed)) {
     draw_bar();
   }
 }
@@ -60,8 +65,11 @@ std::shared_ptr<MenuObject> AppMenus::window_menu(std::string_view window_label)
   return found != window_menus_.end() ? found->second : nullptr;
 }
 
-void AppMenus::popup(platform::NativeWindow& window, std::shared_ptr<MenuObject> menu,
-                     std::optional<platform::PointerPosition> at) {
+Expected<void> AppMenus::popup(platform::NativeWindow& window, std::shared_ptr<MenuObject> menu,
+                               std::optional<platform::PointerPosition> at) {
+  if (auto measured = measure_menu(*menu); !measured) {
+    return fail(std::move(measured).error());
+  }
   platform::MenuEntryView view = entry_view(*menu);
   // The menu stays alive while the window system may still report a choice from it.
   system_.popup_menu(window, std::move(view), at, [this, menu](std::uint64_t token) {
@@ -69,6 +77,7 @@ void AppMenus::popup(platform::NativeWindow& window, std::shared_ptr<MenuObject>
       activate(item);
     }
   });
+  return {};
 }
 
 void AppMenus::activate(const std::shared_ptr<MenuObject>& item) {

@@ -36,8 +36,9 @@ class AppMenus {
   const std::shared_ptr<MenuObject>& app_menu() const { return app_menu_; }
   // Shows `menu` as the menu bar, then gives the window-menu and help-menu roles to its
   // top-level submenus with the ids kWindowMenuId and kHelpMenuId (a role whose id is absent or
-  // names no submenu keeps its holder).
-  void install(std::shared_ptr<MenuObject> menu);
+  // names no submenu keeps its holder). A menu past the bounds of menu_limits.h is refused with
+  // their text and changes nothing.
+  Expected<void> install(std::shared_ptr<MenuObject> menu);
   // Draws the menu bar again if `changed` is the application menu or shown inside it.
   void refresh(const MenuObject& changed);
 
@@ -51,8 +52,9 @@ class AppMenus {
   std::shared_ptr<MenuObject> window_menu(std::string_view window_label) const;
 
   // Shows `menu`'s children as a context menu of `window`; what is chosen there is activated.
-  void popup(platform::NativeWindow& window, std::shared_ptr<MenuObject> menu,
-             std::optional<platform::PointerPosition> at);
+  // A menu past the bounds of menu_limits.h is refused with their text.
+  Expected<void> popup(platform::NativeWindow& window, std::shared_ptr<MenuObject> menu,
+                       std::optional<platform::PointerPosition> at);
 
   // The person chose `item`: items, check items and icon items are activated (a check item
   // first toggles, in every menu that shows it); other kinds do nothing here.

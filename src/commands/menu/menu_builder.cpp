@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/menu/menu_label.h"
+#include "commands/menu/menu_limits.h"
 
 namespace quarnel::commands::menu {
 
@@ -18,6 +19,24 @@ Expected<std::shared_ptr<MenuObject>> lookup_menu_object(const ResourceTable& ta
   return std::move(*object);
 }
 
+namespace {
+
+// The image an icon or About value names, refused when it could not be drawn (too few bytes for
+// its size, say) rather than silently left out of the menu.
+Expected<std::shared_ptr<const ImageResource>> drawable_image(ImageValue value,
+                                                              const ResourceTable& table) {
+  auto image = to_image(std::move(value), table);
+  if (!image) {
+    return fail(std::move(image).error());
+  }
+  if (auto pixels = checked_pixels(*image); !pixels) {
+    return fail(std::move(pixels).error());
+  }
+  return image;
+}
+
+}  // namespace
+
 Expected<void> apply_icon(MenuObject& object, std::optional<IconValue> icon,
                           const ResourceTable& table) {
   if (!icon) {
@@ -30,7 +49,7 @@ Expected<void> apply_icon(MenuObject& object, std::optional<IconValue> icon,
     object.icon_image.reset();
     return {};
   }
-  auto image = to_image(std::get<ImageValue>(std::move(icon->form)), table);
+  auto image = drawable_image(std::get<ImageValue>(std::move(icon->form)), table);
   if (!image) {
     return fail(std::move(image).error());
   }
@@ -40,7 +59,7 @@ Expected<void> apply_icon(MenuObject& object, std::optional<IconValue> icon,
 }
 
 Expected<void> check_can_hold(MenuObject& parent, MenuObject& child) {
-  if (&parent == &child || child.find_token(parent.token())) {
+  if (reaches(child, parent)) {
     return fail("menu error: a menu cannot be placed inside itself");
   }
   return {};
@@ -157,7 +176,7 @@ Expected<std::shared_ptr<MenuObject>> MenuBuilder::predefined(PredefinedItemValu
   }
   auto object = make_predefined(std::move(value), display_name_, std::move(text));
   if (about_icon) {
-    auto image = to_image(std::move(*about_icon), table_);
+    auto image = drawable_image(std::move(*about_icon), table_);
     if (!image) {
       return fail(std::move(image).error());
     }
@@ -174,6 +193,10 @@ Expected<std::shared_ptr<MenuObject>> MenuBuilder::existing(MenuItemRef ref) {
 }
 
 Expected<void> MenuBuilder::add_children(MenuObject& parent, MenuItemSpecs specs) {
+  auto growth = MenuGrowth::of(parent);
+  if (!growth) {
+    return fail(std::move(growth).error());
+  }
   for (auto& spec : specs) {
     auto child = from_spec(std::move(spec));
     if (!child) {
@@ -181,6 +204,9 @@ Expected<void> MenuBuilder::add_children(MenuObject& parent, MenuItemSpecs specs
     }
     if (auto allowed = check_can_hold(parent, **child); !allowed) {
       return allowed;
+    }
+    if (auto within = growth->add(**child); !within) {
+      return within;
     }
     parent.children.push_back(std::move(*child));
   }

@@ -1,4 +1,5 @@
 #include <optional>
+#include <sstream>
 #include <string>
 #include <variant>
 
@@ -11,6 +12,23 @@ namespace quarnel::commands::menu {
 namespace json = boost::json;
 using bridge::BridgeResponse;
 using bridge::Invocation;
+
+namespace {
+
+std::string coordinate_text(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+std::string popup_position_text(const platform::PointerPosition& at) {
+  return "menu error: popup position (" + coordinate_text(at.x) + ", " + coordinate_text(at.y) +
+         ") in logical pixels is outside the window system's coordinates, " +
+         coordinate_text(platform::kMinWindowCoordinate) + " to " +
+         coordinate_text(platform::kMaxWindowCoordinate);
+}
+
+}  // namespace
 
 BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
   auto container = container_args(call);
@@ -43,8 +61,13 @@ BridgeResponse serve_popup(AppRuntime& runtime, const Invocation& call) {
         const auto& logical = std::get<menu::PopupPosition::Logical>((*at)->form);
         point = platform::PointerPosition{logical.x, logical.y};
       }
+      if (!platform::within_window_coordinates(*point)) {
+        return fail(popup_position_text(*point));
+      }
     }
-    context.menus->popup(*native, *target, point);
+    if (auto shown = context.menus->popup(*native, *target, point); !shown) {
+      return fail(std::move(shown).error());
+    }
     return json::value(nullptr);
   });
 }
@@ -60,7 +83,9 @@ BridgeResponse serve_set_as_app_menu(AppRuntime& runtime, const Invocation& call
       return fail(std::move(menu).error());
     }
     std::shared_ptr<MenuObject> previous = context.menus->app_menu();
-    context.menus->install(*menu);
+    if (auto installed = context.menus->install(*menu); !installed) {
+      return fail(std::move(installed).error());
+    }
     return handed_over_or_null(*context.table, previous);
   });
 }

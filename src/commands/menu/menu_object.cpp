@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commands/menu/menu_label.h"
+#include "commands/menu/menu_limits.h"
 
 namespace quarnel::commands::menu {
 namespace {
@@ -50,6 +51,21 @@ MenuObject::MenuObject(MenuKind kind, std::optional<std::string> id)
   id_ = id ? std::move(*id) : std::move(generated);
 }
 
+MenuObject::~MenuObject() {
+  std::vector<std::shared_ptr<MenuObject>> releasing = std::move(children);
+  while (!releasing.empty()) {
+    std::shared_ptr<MenuObject> last = std::move(releasing.back());
+    releasing.pop_back();
+    // The last holder takes the children over before letting the object go.
+    if (last && last.use_count() == 1) {
+      for (auto& child : last->children) {
+        releasing.push_back(std::move(child));
+      }
+      last->children.clear();
+    }
+  }
+}
+
 std::shared_ptr<MenuObject> MenuObject::child_with_id(std::string_view id) const {
   for (const auto& child : children) {
     if (child->id() == id) {
@@ -59,16 +75,8 @@ std::shared_ptr<MenuObject> MenuObject::child_with_id(std::string_view id) const
   return nullptr;
 }
 
-std::shared_ptr<MenuObject> MenuObject::find_token(std::uint64_t token) {
-  for (const auto& child : children) {
-    if (child->token() == token) {
-      return child;
-    }
-    if (auto found = child->find_token(token)) {
-      return found;
-    }
-  }
-  return nullptr;
+std::shared_ptr<MenuObject> MenuObject::find_token(std::uint64_t token) const {
+  return find_below(*this, token);
 }
 
 std::shared_ptr<MenuObject> make_predefined(PredefinedItemValue value,

@@ -30,6 +30,9 @@ std::string next_generated_id();
 class MenuObject final : public Resource {
  public:
   MenuObject(MenuKind kind, std::optional<std::string> id);
+  // Releases the objects below one by one, so a long chain of submenus does not nest one
+  // destructor call per level.
+  ~MenuObject() override;
 
   MenuKind kind() const { return kind_; }
   const std::string& id() const { return id_; }
@@ -49,8 +52,8 @@ class MenuObject final : public Resource {
   bool has_children() const { return kind_ == MenuKind::menu || kind_ == MenuKind::submenu; }
   // The first direct child with this id, or null.
   std::shared_ptr<MenuObject> child_with_id(std::string_view id) const;
-  // The object with this token here or anywhere below, or null.
-  std::shared_ptr<MenuObject> find_token(std::uint64_t token);
+  // The object with this token anywhere below, or null (each distinct object looked at once).
+  std::shared_ptr<MenuObject> find_token(std::uint64_t token) const;
 
  private:
   MenuKind kind_;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <boost/json/array.hpp>
 
@@ -9,6 +10,7 @@
 #include "commands/menu/menu_builder.h"
 #include "commands/menu/menu_command_support.h"
 #include "commands/menu/menu_commands.h"
+#include "commands/menu/menu_limits.h"
 #include "commands/menu/menu_specs.h"
 
 namespace quarnel::commands::menu {
@@ -21,6 +23,17 @@ namespace {
 
 constexpr std::string_view kNotAChild =
     "menu error: This menu item is not a child of this `Menu` or `Submenu`";
+
+// Takes out of `parent` the children this command added (each once, by identity).
+void withdraw(MenuObject& parent, const std::vector<std::shared_ptr<MenuObject>>& added) {
+  auto& children = parent.children;
+  for (const auto& child : added) {
+    auto found = std::find(children.begin(), children.end(), child);
+    if (found != children.end()) {
+      children.erase(found);
+    }
+  }
+}
 
 }  // namespace
 
@@ -95,8 +108,13 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
       return fail("menu error: position " + std::to_string(position) + " is past the end of the " +
                   std::to_string(parent.children.size()) + " items");
     }
+    auto growth = menu::MenuGrowth::of(parent);
+    if (!growth) {
+      return fail(std::move(growth).error());
+    }
     menu::MenuBuilder builder(*context.table, context.menus->display_name());
     Expected<void> outcome;
+    std::vector<std::shared_ptr<MenuObject>> added;
     // Elements are added one by one; a failing element ends the command, those before it stay.
     for (auto& spec : *items) {
       auto child = builder.from_spec(std::move(spec));
@@ -108,6 +126,11 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
         outcome = allowed;
         break;
       }
+      if (auto within = growth->add(**child); !within) {
+        outcome = within;
+        break;
+      }
+      added.push_back(*child);
       auto& children = parent.children;
       switch (placement) {
         case Placement::append:
@@ -122,6 +145,15 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
       }
       for (auto& pending : builder.take_handlers()) {
         register_handler(runtime, *context.menus, call, queue, pending.item_id, pending.ref);
+      }
+    }
+    // The menu bar shows the parent too, perhaps in several places: if it would pass the bounds
+    // now, this command's elements go again.
+    const auto& bar = context.menus->app_menu();
+    if (bar && bar.get() != &parent && menu::reaches(*bar, parent)) {
+      if (auto measured = menu::measure_menu(*bar); !measured) {
+        withdraw(parent, added);
+        outcome = fail(std::move(measured).error());
       }
     }
     context.menus->refresh(parent);

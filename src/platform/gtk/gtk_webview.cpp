@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/url/url.h"
+
 namespace quarnel::platform::gtk {
 namespace {
 
@@ -69,13 +71,29 @@ void disable_link_preconnect(WebKitSettings* settings) {
   webkit_feature_list_unref(features);
 }
 
-std::string describe_media(WebKitUserMediaPermissionRequest* request) {
-  const bool audio = webkit_user_media_permission_is_for_audio_device(request);
-  const bool video = webkit_user_media_permission_is_for_video_device(request);
-  if (audio && video) {
-    return "your camera and microphone";
+// Whether both addresses have the same (scheme, host, port) origin; opaque origins never match.
+bool same_tuple_origin(const std::string& a, const std::string& b) {
+  auto first = url::Url::parse(a);
+  auto second = url::Url::parse(b);
+  if (!first || !second) {
+    return false;
   }
-  return video ? "your camera" : "your microphone";
+  const std::string origin = first->origin();
+  return origin != "null" && origin == second->origin();
+}
+
+// What a media request asks for, and from whom. The engine does not say which frame asks;
+// camera, microphone and screen capture are off in other-origin frames unless the page
+// delegates them (the engine applies the permissions policy), so the request is the showing
+// document's, in its name.
+MediaRequest media_request(WebKitUserMediaPermissionRequest* request, const std::string& page) {
+  MediaRequest out;
+  auto address = url::Url::parse(page);
+  out.origin = address ? address->origin() : "null";
+  out.screen = webkit_user_media_permission_is_for_display_device(request);
+  out.camera = !out.screen && webkit_user_media_permission_is_for_video_device(request);
+  out.microphone = webkit_user_media_permission_is_for_audio_device(request);
+  return out;
 }
 
 }  // namespace
@@ -114,6 +132,7 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   g_object_set_data(G_OBJECT(widget), kSelfKey, this);
 
   g_signal_connect(widget, "load-changed", G_CALLBACK(&GtkNativeWebView::on_load_changed), this);
+  g_signal_connect(widget, "notify::uri", G_CALLBACK(&GtkNativeWebView::on_uri_changed), this);
   g_signal_connect(widget, "web-process-terminated",
                    G_CALLBACK(&GtkNativeWebView::on_web_process_terminated), this);
   g_signal_connect(widget, "decide-policy", G_CALLBACK(&GtkNativeWebView::on_decide_policy), this);
@@ -177,8 +196,7 @@ void GtkNativeWebView::evaluate_script(std::string script) {
 }
 
 std::string GtkNativeWebView::url() const {
-  const char* uri = webkit_web_view_get_uri(view_.get());
-  return uri != nullptr ? uri : "";
+  return shown_uri_;
 }
 
 void GtkNativeWebView::reload() {
@@ -219,13 +237,33 @@ void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavasc
 
 void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  if (event != WEBKIT_LOAD_COMMITTED || self->committed_) {
+  if (event != WEBKIT_LOAD_COMMITTED) {
+    return;
+  }
+  // At the commit the engine's address is the committed document's.
+  const char* uri = webkit_web_view_get_uri(view);
+  self->shown_uri_ = uri != nullptr ? uri : "";
+  if (self->committed_) {
     return;
   }
   self->committed_ = true;
   for (auto& script : std::exchange(self->held_scripts_, {})) {
     webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+void GtkNativeWebView::on_uri_changed(GObject*, GParamSpec*, gpointer data) {
+  // A same-document navigation (a fragment, the history API) changes the address without a
+  // commit. A load's destination shows up here too, before anything commits: it is taken only
+  // when it is of the showing document's origin, which a same-document navigation never leaves.
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  const char* uri = webkit_web_view_get_uri(self->view_.get());
+  if (uri == nullptr || self->shown_uri_.empty()) {
+    return;
+  }
+  if (same_tuple_origin(uri, self->shown_uri_)) {
+    self->shown_uri_ = uri;
   }
 }
 
@@ -259,40 +297,41 @@ gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
     return FALSE;  // the engine's default: denied
   }
-  if (self->media_consent_) {
-    *self->media_consent_ ? webkit_permission_request_allow(request)
-                          : webkit_permission_request_deny(request);
+  const MediaRequest asked =
+      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->shown_uri_);
+  if (auto decided = self->media_consent_.decided(asked)) {
+    *decided ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
     return TRUE;
   }
   // There is no system consent for the application on this platform, so the person is asked.
   GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
-  const std::string what = describe_media(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request));
   GtkWidget* dialog = gtk_message_dialog_new(
       GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, GTK_DIALOG_MODAL,
-      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "Allow this page to use %s?", what.c_str());
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", MediaConsent::question(asked).c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow",
                          GTK_RESPONSE_ACCEPT, nullptr);
-  g_object_ref(request);
+  // Goes with the window, before this web view goes; the request is then denied by the engine.
+  gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
   struct Pending {
     GtkNativeWebView* self;
-    WebKitPermissionRequest* request;
+    GObjectPtr<WebKitPermissionRequest> request;
+    MediaRequest asked;
   };
-  auto* pending = new Pending{self, request};
+  auto* pending = new Pending{self, GObjectPtr<WebKitPermissionRequest>::ref(request), asked};
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
         auto* pending = static_cast<Pending*>(data);
         const bool allowed = response == GTK_RESPONSE_ACCEPT;
-        pending->self->media_consent_ = allowed;
-        allowed ? webkit_permission_request_allow(pending->request)
-                : webkit_permission_request_deny(pending->request);
+        // A dialog closed without a button (Escape, the window manager) refuses this request
+        // and leaves the question open for the next one.
+        if (response == GTK_RESPONSE_ACCEPT || response == GTK_RESPONSE_REJECT) {
+          pending->self->media_consent_.record(pending->asked, allowed);
+        }
+        allowed ? webkit_permission_request_allow(pending->request.get())
+                : webkit_permission_request_deny(pending->request.get());
         gtk_widget_destroy(GTK_WIDGET(dialog));
       }),
-      pending,
-      +[](gpointer data, GClosure*) {
-        auto* pending = static_cast<Pending*>(data);
-        g_object_unref(pending->request);
-        delete pending;
-      },
+      pending, +[](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
       GConnectFlags(0));
   gtk_widget_show(dialog);
   return TRUE;

@@ -8,6 +8,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_backend.h"
+#include "platform/media_consent.h"
 #include "platform/window_system.h"
 
 namespace quarnel::platform::gtk {
@@ -24,7 +25,7 @@ class GtkNativeWebView final : public NativeWebView {
   // The web view behind a WebKit view, if it is one of ours.
   static GtkNativeWebView* from(WebKitWebView* view);
 
-  void load(const std::string& url);
+  void load(const std::string& url) override;
   // Keeps a scheme request unanswered, within bounds on their number and on the body bytes they
   // hold: past either the oldest are failed.
   void withhold(GObjectPtr<WebKitURISchemeRequest> request, std::size_t body_bytes);
@@ -39,6 +40,7 @@ class GtkNativeWebView final : public NativeWebView {
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_uri_changed(GObject*, GParamSpec*, gpointer self);
   static gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                             gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -62,6 +64,11 @@ class GtkNativeWebView final : public NativeWebView {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<WebKitWebView> view_;
   bool committed_ = false;
+  // The address of the document showing. The engine's own address ("uri") moves to a load's
+  // destination as soon as the load starts, while the old document runs on until the new one
+  // commits; this one moves only when a document commits, or within the showing document's
+  // origin (a same-document navigation cannot leave it).
+  std::string shown_uri_;
   std::vector<std::string> held_scripts_;
   struct WithheldRequest {
     GObjectPtr<WebKitURISchemeRequest> request;
@@ -69,8 +76,8 @@ class GtkNativeWebView final : public NativeWebView {
   };
   std::deque<WithheldRequest> withheld_;
   std::size_t withheld_bytes_ = 0;
-  // Media consent asked once per web view; nullopt until the person answered.
-  std::optional<bool> media_consent_;
+  // Camera, microphone and screen answers, per origin for the run.
+  MediaConsent media_consent_;
 
   // A file drag over the view: reported to the layer above instead of the engine.
   struct FileDrag {

@@ -92,7 +92,9 @@ class GtkWindowSystem final : public WindowSystem {
   void popup_menu(NativeWindow& window, MenuEntryView menu, std::optional<PointerPosition> at,
                   MenuActivation on_activate) override {
     auto* native = dynamic_cast<GtkNativeWindow*>(&window);
-    if (native == nullptr) {
+    // The layer above refuses positions outside the window system's coordinates; one that got
+    // here anyway is not converted to int.
+    if (native == nullptr || (at && !within_window_coordinates(*at))) {
       return;
     }
     MenuTarget target = target_for(*native);

@@ -34,6 +34,8 @@ class HeadlessWebView final : public NativeWebView {
   void evaluate_script(std::string script) override;
   std::string url() const override { return url_; }
   void reload() override { ++reloads_; }
+  void load(const std::string& url) override { loads_.push_back(url); }
+  const std::vector<std::string>& loads() const { return loads_; }
   PhysicalPosition position() const override { return {0, 0}; }
   PhysicalSize size() const override { return size_; }
   void set_size(PhysicalSize size) { size_ = size; }
@@ -48,6 +50,7 @@ class HeadlessWebView final : public NativeWebView {
   std::vector<std::string> held_;
   std::vector<std::string> scripts_;
   int reloads_ = 0;
+  std::vector<std::string> loads_;
 };
 
 class HeadlessWindowSystem;

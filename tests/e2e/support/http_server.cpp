@@ -85,6 +85,7 @@ HttpServer::~HttpServer() {
   thread_.join();
   for (auto& connection : connections_)
     connection.join();
+  release_held();
   ::close(listener_);
 }
 
@@ -136,6 +137,23 @@ std::string HttpServer::next_script(int client, const std::string& page) {
   return std::to_string(script.id) + "\n" + script.body;
 }
 
+bool HttpServer::wait_for_held(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return reported_.wait_for(lock, timeout, [this] { return !held_.empty(); });
+}
+
+void HttpServer::release_held() {
+  std::vector<HeldAnswer> held;
+  {
+    std::lock_guard lock(mutex_);
+    held.swap(held_);
+  }
+  for (auto& [client, answer] : held) {
+    send_all(client, answer);
+    ::close(client);
+  }
+}
+
 std::vector<RecordedRequest> HttpServer::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
@@ -159,19 +177,20 @@ void HttpServer::serve() {
     int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0)
       continue;
-    handle(client);
-    ::close(client);
+    if (handle(client)) {
+      ::close(client);
+    }
   }
 }
 
-void HttpServer::handle(int client) {
+bool HttpServer::handle(int client) {
   std::string data;
   char buffer[8192];
   std::size_t header_end = std::string::npos;
   while (header_end == std::string::npos) {
     ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
     if (n <= 0)
-      return;
+      return true;
     data.append(buffer, static_cast<std::size_t>(n));
     header_end = data.find("\r\n\r\n");
   }
@@ -226,6 +245,9 @@ void HttpServer::handle(int client) {
     body = "ok";
   } else {
     std::string path = request.path.substr(0, request.path.find('?'));
+    if (path.rfind("/held/", 0) == 0) {
+      path = path.substr(std::string("/held").size());
+    }
     if (path == "/")
       path = "/index.html";
     // Pages of a folder come first; files every page uses (the driver) sit in "shared".
@@ -251,16 +273,25 @@ void HttpServer::handle(int client) {
       }
     }
   }
-  send_all(client, "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+  std::string answer = "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
                        "\r\nContent-Length: " + std::to_string(body.size()) +
                        "\r\nAccess-Control-Allow-Origin: *\r\nConnection: close\r\n" +
-                       extra_headers + "\r\n" + body);
+                       extra_headers + "\r\n" + body;
+  const bool held = request.path.rfind("/held/", 0) == 0;
+  if (!held) {
+    send_all(client, answer);
+  }
   std::lock_guard lock(mutex_);
+  if (held) {
+    held_.push_back({client, std::move(answer)});
+    reported_.notify_all();
+  }
   if (request.method == "POST" && request.path == "/report") {
     reports_.push_back(request.body);
     reported_.notify_all();
   }
   requests_.push_back(std::move(request));
+  return !held;
 }
 
 }  // namespace quarnel::testing

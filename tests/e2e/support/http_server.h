@@ -70,9 +70,17 @@ class HttpServer {
     return latest_page_;
   }
 
+  // A request for "/held/<path>" is answered with "<path>" only when the test releases it, so a
+  // test can keep a navigation from committing for as long as it needs; the server goes on
+  // serving other requests meanwhile. Waits until such a request is waiting.
+  bool wait_for_held(std::chrono::milliseconds timeout);
+  // Sends the answers of the waiting "/held/" requests.
+  void release_held();
+
  private:
   void serve();
-  void handle(int client);
+  // Returns false when the answer is held and the connection must stay open.
+  bool handle(int client);
   // Long poll of the page driver: blocks up to 20 s. Only the document that polled last takes
   // work.
   std::string next_script(int client, const std::string& page);
@@ -98,6 +106,11 @@ class HttpServer {
   std::string latest_page_;
   std::thread thread_;
   std::vector<std::thread> connections_;
+  struct HeldAnswer {
+    int client;
+    std::string answer;
+  };
+  std::vector<HeldAnswer> held_;
 };
 
 }  // namespace quarnel::testing
