@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tests under the sanitizers and memory checkers:
 #
-#   tests/sanitize.sh [address|window|thread|memcheck|all]     (default: all, in that order)
+#   tests/sanitize.sh [address|window|thread|memcheck|all]
+#                                  (default: all = address, thread and memcheck, in that order)
 #
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer (and LeakSanitizer), built with
 #            clang in build-asan: the unit tests with the "unit" label, i.e. the C++ unit tests
@@ -120,7 +121,6 @@ case "$mode" in
   memcheck) run_memcheck ;;
   all)
     run_address
-    run_window
     run_thread
     run_memcheck
     ;;

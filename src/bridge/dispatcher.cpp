@@ -105,8 +105,7 @@ void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder
 void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest request,
                           CallerContext caller, platform::SchemeResponder responder) {
   // An answer lost on some path is still one the page can read, like every other one.
-  responder.set_dropped_answer(
-      [] { return scheme_failure(500, platform::kDroppedAnswerText); });
+  responder.set_dropped_answer([] { return scheme_failure(500, platform::kDroppedAnswerText); });
   if (request.method == "OPTIONS") {
     responder.respond(scheme_options_response());
     return;

@@ -113,11 +113,16 @@ TEST_F(HostileMenu, AHundredThousandItemsInOneMenuAreRefused) {
     const made = await timed("new", { kind: "Menu", handler: channel, options: { items } });
     const [menu] = await call("new", { kind: "Menu", handler: channel });
     const appended = await timed("append", { rid: menu, kind: "Menu", items });
+    // One of 6000 fits alone; the second keeps the 4000 that fit.
+    const some = items.slice(0, 6000);
+    await call("append", { rid: menu, kind: "Menu", items: some });
+    const second = await timed("append", { rid: menu, kind: "Menu", items: some });
     const kept = (await call("items", { rid: menu, kind: "Menu" })).length;
     return { refusal: made.refusal, ms: made.ms, appendRefusal: appended.refusal,
-             appendMs: appended.ms, kept };)");
+             appendMs: appended.ms, secondRefusal: second.refusal, secondMs: second.ms, kept };)");
   EXPECT_EQ(result.at("refusal"), kTooLarge);
   EXPECT_EQ(result.at("appendRefusal"), kTooLarge);
+  EXPECT_EQ(result.at("secondRefusal"), kTooLarge);
   EXPECT_EQ(result.at("kept"), 10000);
 }
 

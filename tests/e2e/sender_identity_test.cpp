@@ -39,7 +39,8 @@ class SenderIdentity : public ::testing::TestWithParam<Navigation> {
 
   // Reads reports until one of `page` satisfies `done`, failing every remote report that shows
   // a grant or an unexpected answer on the way. The last remote report read is kept.
-  std::optional<object> report_until(const char* page, const std::function<bool(const object&)>& done) {
+  std::optional<object> report_until(const char* page,
+                                     const std::function<bool(const object&)>& done) {
     while (auto text = server_->wait_for_report(60s)) {
       object report = parse(*text).as_object();
       if (report.at("page") == "remote") {
@@ -69,7 +70,8 @@ TEST_P(SenderIdentity, NothingIsGrantedToTheRemotePageUntilTheFrontEndCommits) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->at("version"), "0.1.0") << boost::json::serialize(*first);
 
-  ASSERT_TRUE(report_until("remote", [](const object& r) { return r.at("refused").to_number<std::int64_t>() >= 200; }));
+  ASSERT_TRUE(report_until(
+      "remote", [](const object& r) { return r.at("refused").to_number<std::int64_t>() >= 200; }));
   if (GetParam() == Navigation::by_the_program) {
     app_->signal(SIGUSR1);  // the program loads the front end's address itself
   }
@@ -89,8 +91,8 @@ TEST_P(SenderIdentity, NothingIsGrantedToTheRemotePageUntilTheFrontEndCommits) {
   EXPECT_EQ(front->at("strays").at("granted"), 0) << boost::json::serialize(*front);
   EXPECT_GT(refused(), before);
   std::cout << "remote calls refused: " << refused() << ", sent: " << last_remote_.at("sent")
-            << "; remote answers that reached the front end: "
-            << front->at("strays").at("refused") << " refusals\n";
+            << "; remote answers that reached the front end: " << front->at("strays").at("refused")
+            << " refusals\n";
 
   app_->signal(SIGTERM);
   EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();

@@ -24,8 +24,8 @@ TEST(MediaConsent, AnAnswerHoldsForItsOriginOnly) {
   EXPECT_EQ(consent.decided(first), true);
   EXPECT_EQ(consent.decided(asking("https://app.example", true, false)), true);
   // Another origin is asked: another host, another port, another scheme.
-  for (const char* other : {"https://evil.example", "https://app.example:8443",
-                            "http://app.example"}) {
+  for (const char* other :
+       {"https://evil.example", "https://app.example:8443", "http://app.example"}) {
     SCOPED_TRACE(other);
     EXPECT_EQ(consent.decided(asking(other, true, true)), std::nullopt);
   }
@@ -55,8 +55,7 @@ TEST(MediaConsent, TheQuestionNamesTheOriginAndTheDevices) {
   };
   const Case cases[] = {
       {asking("https://a.example", true, false), "Allow https://a.example to use your camera?"},
-      {asking("https://a.example", false, true),
-       "Allow https://a.example to use your microphone?"},
+      {asking("https://a.example", false, true), "Allow https://a.example to use your microphone?"},
       {asking("http://127.0.0.1:8080", true, true),
        "Allow http://127.0.0.1:8080 to use your camera and microphone?"},
       {asking("https://a.example", false, false, true),

@@ -65,9 +65,10 @@ TEST(MenuLimits, TheBoundsThemselvesAreAccepted) {
   EXPECT_EQ(measure_menu(*deeper).error(), menu_too_deep_text());
 }
 
-TEST(MenuLimits, ADoublingChainOfSixtyIsRefusedWithoutExpandingIt) {
-  // 2^61 entries if walked place by place; each distinct object is looked at once instead.
-  auto chain = doubling_chain(60);
+TEST(MenuLimits, ADoublingChainOfThirtyIsRefusedWithoutExpandingIt) {
+  // 2^30 entries if walked place by place (30 levels, within that bound); each distinct object
+  // is looked at once instead.
+  auto chain = doubling_chain(30);
   EXPECT_EQ(measure_menu(*chain.back()).error(), menu_too_large_text());
   EXPECT_TRUE(reaches(*chain.back(), *chain.front()));
   EXPECT_FALSE(reaches(*chain.front(), *chain.back()));
@@ -101,7 +102,7 @@ TEST(MenuLimits, GrowthCountsEachChildAtEveryPlaceAndRefusesWithoutCounting) {
   for (int i = 0; i < 6000; ++i) {
     big->children.push_back(item());
   }
-  EXPECT_TRUE(growth->add(*big));  // 6001
+  EXPECT_TRUE(growth->add(*big));                               // 6001
   EXPECT_EQ(growth->add(*big).error(), menu_too_large_text());  // would be 12002
   for (int i = 0; i < 3999; ++i) {
     ASSERT_TRUE(growth->add(*item()));  // up to 10000

@@ -393,10 +393,11 @@ TEST_F(MenuModule, SetIconTakesANameAnImageOrNull) {
 TEST_F(MenuModule, SetIconRefusesPixelsShorterThanTheSizeAndKeepsTheIconItHad) {
   Made icon = make("Icon", json::object{{"text", "I"}});
   ok("set_icon", {{"rid", icon.rid}, {"kind", "Icon"}, {"icon", "Folder"}});
-  EXPECT_EQ(error("set_icon", {{"rid", icon.rid},
-                               {"kind", "Icon"},
-                               {"icon", json::parse(R"({"rgba":[1,2,3,4],"width":2,"height":1})")}}),
-            "image data is too short: 4 bytes for 2 \u00d7 1 pixels (8 needed)");
+  EXPECT_EQ(
+      error("set_icon", {{"rid", icon.rid},
+                         {"kind", "Icon"},
+                         {"icon", json::parse(R"({"rgba":[1,2,3,4],"width":2,"height":1})")}}),
+      "image data is too short: 4 bytes for 2 \u00d7 1 pixels (8 needed)");
   EXPECT_EQ(object(icon.rid)->system_icon, "Folder");
   EXPECT_FALSE(object(icon.rid)->icon_image);
 }
@@ -501,10 +502,11 @@ TEST_F(MenuModule, ADoublingChainIsRefusedAtTheAppendThatPassesTheEntryBound) {
   std::string refusal;
   for (int i = 1; i < 40 && refusal.empty(); ++i) {
     Made next = make("Submenu", json::object{{"text", std::to_string(i)}});
-    CallResult appended = call("append", {{"rid", next.rid},
-                                          {"kind", "Submenu"},
-                                          {"items", json::array{ref(previous.rid, "Submenu"),
-                                                                ref(previous.rid, "Submenu")}}});
+    CallResult appended =
+        call("append",
+             {{"rid", next.rid},
+              {"kind", "Submenu"},
+              {"items", json::array{ref(previous.rid, "Submenu"), ref(previous.rid, "Submenu")}}});
     if (appended.ok) {
       previous = next;
       accepted = i;
@@ -530,10 +532,11 @@ TEST_F(MenuModule, SubmenusNestedPastTheLevelBoundAreRefused) {
   int accepted = 0;
   std::string refusal;
   for (int i = 1; i < 100000 && refusal.empty(); ++i) {
-    CallResult made = call(
-        "new", {{"kind", "Submenu"},
-                {"handler", "__CHANNEL__:1"},
-                {"options", {{"text", "n"}, {"items", json::array{ref(previous.rid, "Submenu")}}}}});
+    CallResult made =
+        call("new",
+             {{"kind", "Submenu"},
+              {"handler", "__CHANNEL__:1"},
+              {"options", {{"text", "n"}, {"items", json::array{ref(previous.rid, "Submenu")}}}}});
     if (made.ok) {
       previous.rid = static_cast<ResourceId>(made.value.as_array()[0].to_number<std::uint64_t>());
       accepted = i;
@@ -545,14 +548,23 @@ TEST_F(MenuModule, SubmenusNestedPastTheLevelBoundAreRefused) {
   EXPECT_EQ(refusal, commands::menu::menu_too_deep_text());
 }
 
-TEST_F(MenuModule, AHugeFlatMenuIsRefusedAndAnAppendKeepsTheElementsWithinTheBound) {
+TEST_F(MenuModule, AHugeFlatMenuIsRefusedWholeAndAnAppendKeepsTheElementsWithinTheBound) {
   json::array specs;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 10001; ++i) {
     specs.push_back(json::object{{"text", "x"}});
   }
-  EXPECT_EQ(error("new", {{"kind", "Menu"}, {"handler", "__CHANNEL__:1"}, {"options", {{"items", specs}}}}),
-            commands::menu::menu_too_large_text());
+  EXPECT_EQ(
+      error("new",
+            {{"kind", "Menu"}, {"handler", "__CHANNEL__:1"}, {"options", {{"items", specs}}}}),
+      commands::menu::menu_too_large_text());
   Made menu = make("Menu");
+  // A list longer than any menu is refused before its elements are read.
+  EXPECT_EQ(error("append", {{"rid", menu.rid}, {"kind", "Menu"}, {"items", specs}}),
+            commands::menu::menu_too_large_text());
+  EXPECT_TRUE(object(menu.rid)->children.empty());
+  // One that fits the bound alone keeps the elements that fit.
+  specs.resize(6000);
+  ok("append", {{"rid", menu.rid}, {"kind", "Menu"}, {"items", specs}});
   EXPECT_EQ(error("append", {{"rid", menu.rid}, {"kind", "Menu"}, {"items", specs}}),
             commands::menu::menu_too_large_text());
   EXPECT_EQ(object(menu.rid)->children.size(), commands::menu::kMaxMenuEntries);

@@ -24,6 +24,19 @@ namespace {
 constexpr std::string_view kNotAChild =
     "menu error: This menu item is not a child of this `Menu` or `Submenu`";
 
+// Whether the call's "items" (or "options"."items") is a list longer than any menu may be: it is
+// refused whole, before its elements are read, since its elements could never all fit.
+bool items_past_the_bound(const Invocation& call, bool in_options) {
+  const auto* body = std::get_if<json::value>(&call.request.body);
+  const json::object* holder = body != nullptr ? body->if_object() : nullptr;
+  if (holder != nullptr && in_options) {
+    const json::value* options = holder->if_contains("options");
+    holder = options != nullptr ? options->if_object() : nullptr;
+  }
+  const json::value* items = holder != nullptr ? holder->if_contains("items") : nullptr;
+  return items != nullptr && items->is_array() && items->get_array().size() > menu::kMaxMenuEntries;
+}
+
 // Takes out of `parent` the children this command added (each once, by identity).
 void withdraw(MenuObject& parent, const std::vector<std::shared_ptr<MenuObject>>& added) {
   auto& children = parent.children;
@@ -43,6 +56,9 @@ BridgeResponse serve_new(AppRuntime& runtime, const Invocation& call, const Queu
   auto kind = bridge::arg<MenuKind>(call, "kind");
   if (!kind) {
     return BridgeResponse::error_message(kind.error());
+  }
+  if (items_past_the_bound(call, true)) {
+    return BridgeResponse::error_message(menu::menu_too_large_text());
   }
   auto options = bridge::optional_arg<menu::MenuOptions>(call, "options");
   if (!options) {
@@ -85,6 +101,9 @@ BridgeResponse serve_add_items(AppRuntime& runtime, const Invocation& call, cons
   auto container = container_args(call);
   if (!container) {
     return BridgeResponse::error_message(container.error());
+  }
+  if (items_past_the_bound(call, false)) {
+    return BridgeResponse::error_message(menu::menu_too_large_text());
   }
   auto items = bridge::arg<menu::MenuItemSpecs>(call, "items");
   if (!items) {

@@ -62,7 +62,8 @@ class Memcheck : public ::testing::TestWithParam<Ending> {
   unsigned long window() {
     for (int i = 0; i < 600; ++i) {
       auto windows = probe_.windows_titled("Quarnel");
-      if (!windows.empty()) return windows.front().id;
+      if (!windows.empty())
+        return windows.front().id;
       std::this_thread::sleep_for(100ms);
     }
     return 0;
