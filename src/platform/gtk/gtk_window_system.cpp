@@ -102,7 +102,9 @@ class GtkWindowSystem final : public WindowSystem {
     target.activate = [activation](std::uint64_t token) { (*activation)(token); };
     GtkAccelGroup* shortcuts = gtk_accel_group_new();
     GtkWidget* popup = build_menu(menu, shortcuts, target);
-    g_object_unref(shortcuts);
+    // The items' shortcut labels stay connected to the group until the items are disposed, which
+    // happens while the menu is destroyed: the group goes with the menu's data, after its items.
+    g_object_set_data_full(G_OBJECT(popup), "quarnel-shortcuts", shortcuts, g_object_unref);
     gtk_menu_attach_to_widget(GTK_MENU(popup), native->gtk_webview().widget(), nullptr);
     g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkMenuShell* shell, gpointer) {
                        // Destroyed once the activation (if any) has been handled.
