@@ -120,11 +120,11 @@ TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
     document.getElementById("download").click();
     return location.pathname;)"),
             "/");
-  // The engine asked for the file, so a download began: the program must cancel it.
-  ASSERT_TRUE(wait_until([&] { return requests_for("/file.txt") > 0; }))
-      << "the engine never asked for the file to download";
-  // A finished download would now be on its way into the folder: the pause gives it the time to
-  // land, it checks that nothing does.
+  // The program cancels the download as soon as the engine starts it, which can be before the
+  // engine has asked the server for the file, so the request is not required: when it does come,
+  // a finished download would be on its way into the folder. The waits give it the time to land;
+  // they check that nothing does.
+  wait_until([&] { return requests_for("/file.txt") > 0; }, 5s);
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(download_traces(folder), before) << "in " << folder;
   EXPECT_EQ(session_.eval("return [location.pathname, document.title];"),
