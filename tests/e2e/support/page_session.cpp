@@ -19,7 +19,8 @@ PageSession::PageSession(const std::filesystem::path& folder, ServeOptions optio
   }
   server_ = std::make_unique<HttpServer>(folder, QUARNEL_E2E_PORT, std::move(options));
   app_ = std::make_unique<ChildProcess>(program, std::vector<std::string>{});
-  started_ = server_->wait_for_driver(1, 30s);
+  // A cold start of the engine on a busy machine can take tens of seconds.
+  started_ = server_->wait_for_driver(1, 90s);
   if (!started_) {
     ADD_FAILURE() << "the page driver never asked for work; stderr: " << app_->standard_error();
   }
