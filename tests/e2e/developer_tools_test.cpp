@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -28,14 +29,8 @@ void open_context_menu(PageSession& session) {
   const std::string click = "xdotool mousemove " + std::to_string(at.as_array()[0].as_int64()) +
                             " " + std::to_string(at.as_array()[1].as_int64()) + " click 3";
   ASSERT_EQ(std::system(click.c_str()), 0) << click;
-  bool opened = false;
-  for (int i = 0; i < 200 && !opened; ++i) {
-    opened = !session.x11().override_redirect_windows().empty();
-    if (!opened) {
-      std::this_thread::sleep_for(50ms);
-    }
-  }
-  ASSERT_TRUE(opened) << "the page's context menu did not open";
+  ASSERT_TRUE(wait_until([&] { return !session.x11().override_redirect_windows().empty(); }))
+      << "the page's context menu did not open";
 }
 
 // Up from no selection goes to the last item; Return chooses it.
@@ -72,14 +67,9 @@ TEST(DeveloperTools, TheNormalBuildsContextMenuOffersNoInspector) {
   choose_last_item();
   // The last item of the normal build's menu is Reload: the page comes back as a new document,
   // with the whole window to itself.
-  boost::json::value reloaded = false;
-  for (int i = 0; i < 100 && reloaded != boost::json::value(true); ++i) {
-    reloaded = session.eval("return window.marker === undefined;");
-    if (reloaded != boost::json::value(true)) {
-      std::this_thread::sleep_for(100ms);
-    }
-  }
-  EXPECT_EQ(reloaded, boost::json::value(true));
+  EXPECT_TRUE(wait_until([&] {
+    return session.eval("return window.marker === undefined;") == boost::json::value(true);
+  })) << "the page was not reloaded";
   EXPECT_EQ(session.eval("return innerHeight;"), boost::json::value(600));
 }
 
