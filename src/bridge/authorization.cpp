@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "bridge/protocol.h"
+
 namespace quarnel::bridge {
 namespace {
 
-constexpr std::string_view kModulePrefix = "plugin:";
-
 const url::Url& local_scheme_address() {
-  static const url::Url address = url::Url::parse(kLocalSchemeAddress).value();
+  static const url::Url address = url::Url::parse(protocol::kLocalOrigin).value();
   return address;
 }
 
@@ -67,16 +67,17 @@ definition::PageOrigin classify_page(const url::Url& page, const LocalPageRule& 
 }
 
 std::optional<ModuleCommand> split_command(std::string_view command) {
-  if (!command.starts_with(kModulePrefix)) {
+  using protocol::kModuleCommandPrefix, protocol::kModuleCommandSeparator;
+  if (!command.starts_with(kModuleCommandPrefix)) {
     return std::nullopt;
   }
-  std::string_view rest = command.substr(kModulePrefix.size());
-  const std::size_t first_bar = rest.find('|');
+  std::string_view rest = command.substr(kModuleCommandPrefix.size());
+  const std::size_t first_bar = rest.find(kModuleCommandSeparator);
   if (first_bar == std::string_view::npos) {
     return ModuleCommand{rest, {}};
   }
-  std::string_view name = rest.substr(first_bar + 1);
-  name = name.substr(0, name.find('|'));
+  std::string_view name = rest.substr(first_bar + kModuleCommandSeparator.size());
+  name = name.substr(0, name.find(kModuleCommandSeparator));
   return ModuleCommand{rest.substr(0, first_bar), name};
 }
 
@@ -99,7 +100,7 @@ Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
       policy.lookup_grants(input.command, input.window_label, input.webview_label, origin);
   const std::optional<ModuleCommand> module_command = split_command(input.command);
 
-  const bool check_applies = input.command != kFetchChannelCommand &&
+  const bool check_applies = input.command != protocol::kFetchChannelCommand &&
                              (module_command || !origin.is_local() || policy.has_app_policy());
   if (check_applies && !grants) {
     return Refused{not_allowed_text(input.command)};

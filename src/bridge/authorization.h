@@ -18,12 +18,6 @@
 
 namespace quarnel::bridge {
 
-// The channel module's fetch command: needs no grant, from any page.
-inline constexpr std::string_view kChannelModuleName = "__HALYX_CHANNEL__";
-inline constexpr std::string_view kFetchChannelCommand = "plugin:__HALYX_CHANNEL__|fetch";
-// The program's own custom-scheme address, against which local pages are recognised.
-inline constexpr std::string_view kLocalSchemeAddress = "halyx://localhost";
-
 // Whether `page` counts as local. Tried in order:
 //   1. scheme "halyx" with the domain "localhost" (the domain of "halyx://localhost");
 //   2. same scheme, host and port as `base_address` (a default port written or omitted compares
@@ -99,8 +93,8 @@ using Decision = std::variant<Refused, ToModule, ToApplication>;
 //   1. classify the page (local or remote);
 //   2. look up grants for the whole command string with the window and web-view labels;
 //   3. the check applies to module commands, to remote pages and when the policy has an
-//      application manifest, but never to kFetchChannelCommand; if it applies and no grant
-//      matched, refuse with not_allowed_text;
+//      application manifest, but never to protocol::kFetchChannelCommand; if it applies and no
+//      grant matched, refuse with not_allowed_text;
 //   4. a module command goes to its module if one of that name is registered, else is refused
 //      with module_not_found_text; any other command goes to the application.
 Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,

@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "bridge/protocol.h"
 #include "embedded_scripts.h"
 
 namespace quarnel::bridge {
@@ -13,21 +14,10 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kOsName = "macos";
-constexpr std::string_view kFetchChannelCommand = "plugin:__HALYX_CHANNEL__|fetch";
-constexpr std::string_view kPattern = "brownfield";
-constexpr std::string_view kPathSeparator = "/";
-constexpr std::string_view kPathDelimiter = ":";
-constexpr std::string_view kListenersFunctionName = "__internal_unstable_listeners_function_id__";
-constexpr std::string_view kListenersObjectName = "__internal_unstable_listeners_object_id__";
-
 constexpr std::string_view kSlotPrefix = "__QUARNEL_SLOT_";
 constexpr std::string_view kSlotSuffix = "__";
 
-struct Slot {
-  std::string_view name;
-  std::string json;
-};
+using protocol::SlotValue;
 
 std::string json_of(std::string_view text) {
   return json::serialize(json::string_view(text));
@@ -40,9 +30,21 @@ bool is_slot_name_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// Replaces each slot token whose name is in `slots` with its JSON.parse literal. Tokens with
+// The value of the slot `name`: from `slots` (the values of one web view or one event), else
+// from the protocol's fixed values; null when neither has it.
+const SlotValue* find_slot(std::string_view name, std::initializer_list<SlotValue> slots) {
+  const auto is_named = [&](const SlotValue& candidate) { return candidate.name == name; };
+  if (const auto own = std::find_if(slots.begin(), slots.end(), is_named); own != slots.end()) {
+    return own;
+  }
+  const auto& fixed = protocol::protocol_slots();
+  const auto found = std::find_if(fixed.begin(), fixed.end(), is_named);
+  return found != fixed.end() ? &*found : nullptr;
+}
+
+// Replaces each slot token whose name find_slot knows with its JSON.parse literal. Tokens with
 // other names stay as they are.
-std::string fill_slots(std::string_view text, std::initializer_list<Slot> slots) {
+std::string fill_slots(std::string_view text, std::initializer_list<SlotValue> slots = {}) {
   std::string out;
   out.reserve(text.size() + 64 * slots.size());
   std::size_t done = 0;
@@ -58,9 +60,8 @@ std::string fill_slots(std::string_view text, std::initializer_list<Slot> slots)
       continue;
     }
     const std::string_view name = run.substr(0, run.size() - kSlotSuffix.size());
-    const auto slot = std::find_if(slots.begin(), slots.end(),
-                                   [&](const Slot& candidate) { return candidate.name == name; });
-    if (slot == slots.end()) {
+    const SlotValue* slot = find_slot(name, slots);
+    if (slot == nullptr) {
       continue;
     }
     out.append(text.substr(done, at - done));
@@ -81,12 +82,6 @@ std::string module_script(std::string body) {
   }
   out.append("})();\n");
   return out;
-}
-
-std::string pattern_json() {
-  json::object pattern;
-  pattern["pattern"] = kPattern;
-  return json::serialize(pattern);
 }
 
 }  // namespace
@@ -117,28 +112,18 @@ std::vector<std::string> build_bootstrap_scripts(const BootstrapValues& values) 
   scripts.reserve(10);
   scripts.emplace_back(embedded::ipc_alias);
   scripts.emplace_back(embedded::internals);
-  scripts.push_back(
-      fill_slots(embedded::transport, {{"invoke_key", json_of(values.invoke_key)},
-                                       {"os_name", json_of(kOsName)},
-                                       {"fetch_channel_command", json_of(kFetchChannelCommand)}}));
+  scripts.push_back(fill_slots(embedded::transport, {{"invoke_key", json_of(values.invoke_key)}}));
   scripts.push_back(
       fill_slots(embedded::metadata, {{"window_label", json_of(values.window_label)},
                                       {"webview_label", json_of(values.webview_label)}}));
-  scripts.push_back(fill_slots(embedded::core_bridge,
-                               {{"freeze_prototype", json_of(values.freeze_prototype)},
-                                {"pattern", pattern_json()},
-                                {"listeners_function_name", json_of(kListenersFunctionName)},
-                                {"listeners_object_name", json_of(kListenersObjectName)}}));
-  scripts.push_back(module_script(fill_slots(
-      embedded::path_constants,
-      {{"path_separator", json_of(kPathSeparator)}, {"path_delimiter", json_of(kPathDelimiter)}})));
-  scripts.push_back(module_script(fill_slots(
-      embedded::event_helper, {{"listeners_object_name", json_of(kListenersObjectName)}})));
   scripts.push_back(
-      module_script(fill_slots(embedded::drag_region, {{"os_name", json_of(kOsName)}})));
+      fill_slots(embedded::core_bridge, {{"freeze_prototype", json_of(values.freeze_prototype)}}));
+  scripts.push_back(module_script(fill_slots(embedded::path_constants)));
+  scripts.push_back(module_script(fill_slots(embedded::event_helper)));
+  scripts.push_back(module_script(fill_slots(embedded::drag_region)));
   scripts.push_back(module_script(std::string(embedded::print)));
   if (values.zoom_hotkeys) {
-    scripts.push_back(fill_slots(embedded::zoom_hotkey, {{"os_name", json_of(kOsName)}}));
+    scripts.push_back(fill_slots(embedded::zoom_hotkey));
   }
   return scripts;
 }

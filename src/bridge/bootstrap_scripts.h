@@ -16,11 +16,11 @@
 // and every single quote (json_parse_literal). The page thus reads each value exactly as it
 // was encoded, whatever characters it holds.
 //
-// Slots in use: invoke_key, os_name, fetch_channel_command (transport.js); window_label,
-// webview_label (metadata.js); freeze_prototype, pattern, listeners_function_name,
-// listeners_object_name (core_bridge.js); path_separator, path_delimiter (path_constants.js);
-// listeners_object_name (event_helper.js); os_name (drag_region.js, zoom_hotkey.js);
-// side_button (side_mouse_button.js, an object described with SideButtonEvent).
+// Slots of one web view: invoke_key (transport.js); window_label, webview_label (metadata.js);
+// freeze_prototype (core_bridge.js); side_button (side_mouse_button.js, an object described with
+// SideButtonEvent). Every other slot takes the protocol's fixed value (protocol_slots() in
+// bridge/protocol.h): the transport's scheme, header and member names, the channel fetch
+// command, the listener globals, the os name, the pattern and the path syntax.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_to.hpp>
 
+#include "bridge/protocol.h"
 #include "platform/text/percent_decode.h"
 
 namespace quarnel::bridge {
@@ -118,25 +119,27 @@ std::optional<MediaType> parse_media_type(std::string_view text) {
   return media;
 }
 
+std::string missing_header_text(std::string_view name) {
+  return "missing " + std::string(name) + " header";
+}
+
 struct NumericHeader {
   std::string_view name;
-  const char* missing;
   const char* not_string;
   const char* not_numeric;
 };
 
-constexpr NumericHeader kCallback{kCallbackHeader, "missing Halyx-Callback header",
+constexpr NumericHeader kCallback{protocol::kCallbackHeader,
                                   "Halyx callback header value must be a string",
                                   "Halyx callback header value must be a numeric string"};
-constexpr NumericHeader kError{kErrorHeader, "missing Halyx-Error header",
-                               "Halyx error header value must be a string",
+constexpr NumericHeader kError{protocol::kErrorHeader, "Halyx error header value must be a string",
                                "Halyx error header value must be a numeric string"};
 
 Expected<CallbackId> read_callback_header(const platform::HttpHeaders& headers,
                                           const NumericHeader& header) {
   const auto value = headers.find(header.name);
   if (!value) {
-    return fail(header.missing);
+    return fail(missing_header_text(header.name));
   }
   if (!is_visible_ascii_field(*value)) {
     return fail(header.not_string);
@@ -171,7 +174,7 @@ Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byt
   // 2. Content type.
   MediaType media_type{"application", "octet-stream"};
   std::string_view content_type_text;
-  if (const auto content_type = headers.find(kContentTypeHeader);
+  if (const auto content_type = headers.find(protocol::kContentTypeHeader);
       content_type && is_visible_ascii_field(*content_type)) {
     const auto parsed = parse_media_type(*content_type);
     if (!parsed) {
@@ -182,18 +185,18 @@ Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byt
   }
 
   // 3. Invoke key.
-  const auto key = headers.find(kInvokeKeyHeader);
+  const auto key = headers.find(protocol::kInvokeKeyHeader);
   if (!key) {
-    return fail("missing Halyx-Invoke-Key header");
+    return fail(missing_header_text(protocol::kInvokeKeyHeader));
   }
   if (!is_visible_ascii_field(*key)) {
     return fail("Halyx invoke key header value must be a string");
   }
 
   // 4. Origin.
-  const auto origin = headers.find(kOriginHeader);
+  const auto origin = headers.find(protocol::kOriginHeader);
   if (!origin) {
-    return fail("missing Origin header");
+    return fail(missing_header_text(protocol::kOriginHeader));
   }
   if (!is_visible_ascii_field(*origin)) {
     return fail("Origin header value must be a string");
@@ -382,7 +385,7 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
   if (!headers) {
     return fail(std::move(headers).error());
   }
-  auto key = required_string(message, "__HALYX_INVOKE_KEY__");
+  auto key = required_string(message, protocol::kInvokeKeyMember);
   if (!key) {
     return fail(std::move(key).error());
   }

@@ -25,13 +25,6 @@ using CallbackId = std::uint32_t;
 // The call's arguments: a JSON value, or raw bytes sent as "application/octet-stream".
 using RequestBody = std::variant<boost::json::value, std::vector<std::uint8_t>>;
 
-// Request header names of the transport.
-inline constexpr std::string_view kInvokeKeyHeader = "Halyx-Invoke-Key";
-inline constexpr std::string_view kCallbackHeader = "Halyx-Callback";
-inline constexpr std::string_view kErrorHeader = "Halyx-Error";
-inline constexpr std::string_view kOriginHeader = "Origin";
-inline constexpr std::string_view kContentTypeHeader = "Content-Type";
-
 // How deeply JSON from the page may nest (arrays and objects in one another); deeper input fails
 // with the JSON reader's message "too deep".
 inline constexpr std::size_t kMaxPageJsonDepth = 128;

@@ -12,25 +12,26 @@
 #include <boost/json/serialize.hpp>
 
 #include "bridge/bootstrap_scripts.h"
+#include "bridge/protocol.h"
 
 namespace quarnel::bridge {
 namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kRunCallback = "window.__HALYX_INTERNALS__.runCallback(";
+using protocol::kRunCallbackOpening;
 
 void add_access_control(platform::HttpHeaders& headers) {
-  headers.add("Access-Control-Allow-Origin", "*");
-  headers.add("Access-Control-Expose-Headers", kResponseHeader);
+  headers.add(protocol::kAllowOriginHeader, "*");
+  headers.add(protocol::kExposeHeadersHeader, protocol::kResponseHeader);
 }
 
 platform::SchemeResponse answer(std::string_view outcome, std::string_view content_type,
                                 platform::ResponseBody body) {
   platform::SchemeResponse out;
   out.status = 200;
-  out.headers.add(kResponseHeader, outcome);
-  out.headers.add("Content-Type", content_type);
+  out.headers.add(protocol::kResponseHeader, outcome);
+  out.headers.add(protocol::kContentTypeHeader, content_type);
   add_access_control(out.headers);
   out.body = std::move(body);
   return out;
@@ -97,8 +98,8 @@ void append_id(std::string& out, CallbackId id) {
 
 std::string run_callback(CallbackId id, std::string_view value) {
   std::string script;
-  script.reserve(kRunCallback.size() + 10 + 2 + value.size() + 1);
-  script.append(kRunCallback);
+  script.reserve(kRunCallbackOpening.size() + 10 + 2 + value.size() + 1);
+  script.append(kRunCallbackOpening);
   append_id(script, id);
   script.append(", ");
   script.append(value);
@@ -119,8 +120,8 @@ std::string json_callback(std::string_view json_text, CallbackId id, CallbackId 
 
 std::string raw_callback(std::span<const std::uint8_t> bytes, CallbackId id) {
   std::string script;
-  script.reserve(kRunCallback.size() + 10 + 2 + bytes.size() * 4 + 3);
-  script.append(kRunCallback);
+  script.reserve(kRunCallbackOpening.size() + 10 + 2 + bytes.size() * 4 + 3);
+  script.append(kRunCallbackOpening);
   append_id(script, id);
   script.append(", ");
   append_byte_array(script, bytes);
@@ -167,7 +168,7 @@ platform::SchemeResponse encode_scheme_response(BridgeResponse&& response) {
 platform::SchemeResponse scheme_failure(int status, std::string_view text) {
   platform::SchemeResponse out;
   out.status = status;
-  out.headers.add("Content-Type", "text/plain");
+  out.headers.add(protocol::kContentTypeHeader, "text/plain");
   add_access_control(out.headers);
   out.set_text_body(text);
   return out;
@@ -176,7 +177,7 @@ platform::SchemeResponse scheme_failure(int status, std::string_view text) {
 platform::SchemeResponse scheme_options_response() {
   platform::SchemeResponse out;
   out.status = 200;
-  out.headers.add("Access-Control-Allow-Headers", "*");
+  out.headers.add(protocol::kAllowHeadersHeader, "*");
   add_access_control(out.headers);
   return out;
 }

@@ -49,9 +49,6 @@ struct BridgeResponse {
   bool is_error() const { return std::holds_alternative<ErrorValue>(content); }
 };
 
-// Response header naming the outcome, "ok" or "error".
-inline constexpr std::string_view kResponseHeader = "Halyx-Response";
-
 // Status 200 with "Halyx-Response", "Content-Type" and the body of the kind:
 //   JSON success  "ok"     "application/json"          the JSON text
 //   raw success   "ok"     "application/octet-stream"  the bytes

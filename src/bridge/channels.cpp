@@ -4,13 +4,15 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "bridge/protocol.h"
+
 namespace quarnel::bridge {
 namespace {
 
 namespace json = boost::json;
 
-constexpr std::string_view kChannelPrefix = "__CHANNEL__:";
-constexpr std::string_view kRunCallback = "window.__HALYX_INTERNALS__.runCallback(";
+using protocol::kChannelArgPrefix;
+using protocol::kRunCallbackOpening;
 
 void append_number(std::string& out, std::uint32_t number) {
   char digits[10];
@@ -23,16 +25,16 @@ void append_number(std::string& out, std::uint32_t number) {
 Expected<ChannelRef> parse_channel_ref(const json::value& value) {
   if (const json::string* text = value.if_string()) {
     const std::string_view view(text->data(), text->size());
-    if (view.starts_with(kChannelPrefix)) {
-      if (const auto id = parse_u32_decimal(view.substr(kChannelPrefix.size()))) {
+    if (view.starts_with(kChannelArgPrefix)) {
+      if (const auto id = parse_u32_decimal(view.substr(kChannelArgPrefix.size()))) {
         return ChannelRef{*id};
       }
     }
   }
   const std::string shown =
       value.is_string() ? std::string(value.get_string()) : json::serialize(value);
-  return fail("invalid channel value `" + shown +
-              "`, expected a string in the `__CHANNEL__:ID` format");
+  return fail("invalid channel value `" + shown + "`, expected a string in the `" +
+              std::string(kChannelArgPrefix) + "ID` format");
 }
 
 // ---- Queue ----------------------------------------------------------------------------------
@@ -61,7 +63,7 @@ std::size_t ChannelDataQueue::size() const {
 }
 
 BridgeResponse fetch(ChannelDataQueue& queue, const platform::HttpHeaders& headers) {
-  const auto header = headers.find(kChannelIdHeader);
+  const auto header = headers.find(protocol::kChannelIdHeader);
   const auto id = header ? parse_u32_decimal(*header) : std::nullopt;
   if (!id) {
     return BridgeResponse::error_message("missing channel id header");
@@ -103,8 +105,8 @@ void Channel::run(CallbackId id, std::string_view value) {
     return;
   }
   std::string script;
-  script.reserve(kRunCallback.size() + 12 + value.size() + 1);
-  script.append(kRunCallback);
+  script.reserve(kRunCallbackOpening.size() + 12 + value.size() + 1);
+  script.append(kRunCallbackOpening);
   append_number(script, id);
   script.append(", ");
   script.append(value);
@@ -117,11 +119,19 @@ void Channel::fetch_later(ChannelValue value, std::uint32_t index) {
   if (!evaluate_) {
     return;
   }
-  std::string script =
-      "window.__HALYX_INTERNALS__.invoke('plugin:__HALYX_CHANNEL__|fetch', null, { headers: { "
-      "'Halyx-Channel-Id': '";
+  // window.__HALYX_INTERNALS__.invoke('<fetch command>', null, { headers: { '<channel id
+  // header>': '<data id>' } }).then((response) => <run callback>(<id>, { message: response,
+  // index: <index> })).catch(console.error)
+  std::string script = "window.";
+  script.append(protocol::kInternalsGlobal);
+  script.append(".invoke('");
+  script.append(protocol::kFetchChannelCommand);
+  script.append("', null, { headers: { '");
+  script.append(protocol::kChannelIdHeader);
+  script.append("': '");
   append_number(script, data_id);
-  script.append("' } }).then((response) => window.__HALYX_INTERNALS__.runCallback(");
+  script.append("' } }).then((response) => ");
+  script.append(kRunCallbackOpening);
   append_number(script, id_);
   script.append(", { message: response, index: ");
   append_number(script, index);

@@ -23,8 +23,6 @@
 
 namespace quarnel::bridge {
 
-// Request header naming the queued value to fetch.
-inline constexpr std::string_view kChannelIdHeader = "Halyx-Channel-Id";
 // Values this large or larger are fetched by the page instead of written into a script.
 inline constexpr std::size_t kInlineChannelJsonLimit = 8192;
 inline constexpr std::size_t kInlineChannelBytesLimit = 1024;

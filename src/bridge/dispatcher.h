@@ -76,10 +76,6 @@ class CommandModule {
   }
 };
 
-// The order in which the shell registers the built-in modules.
-inline constexpr std::array<std::string_view, 9> kBuiltInModuleOrder = {
-    "path", "event", "window", "webview", "app", "resources", "image", "menu", kChannelModuleName};
-
 // Command modules in registration order, looked up by exact name.
 class ModuleRegistry {
  public:

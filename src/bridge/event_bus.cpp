@@ -6,6 +6,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "bridge/protocol.h"
+
 namespace quarnel::bridge {
 namespace {
 
@@ -27,7 +29,7 @@ void append_quoted(std::string& out, std::string_view text) {
 // window['<registry>']
 void append_registry(std::string& out) {
   out.append("window[");
-  append_quoted(out, kListenersObjectName);
+  append_quoted(out, protocol::kListenersObjectName);
   out.push_back(']');
 }
 
@@ -38,7 +40,7 @@ std::string listen_script(std::string_view event, const EventTarget& target, Eve
   std::string script = "(function () { if (";
   append_registry(script);
   script.append(" === undefined) { Object.defineProperty(window, ");
-  append_quoted(script, kListenersObjectName);
+  append_quoted(script, protocol::kListenersObjectName);
   script.append(", { value: Object.create(null) }); } const listeners = ");
   append_registry(script);
   script.append("; if (listeners[");
@@ -60,7 +62,7 @@ std::string listen_script(std::string_view event, const EventTarget& target, Eve
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const EventId> ids) {
   std::string script = "(function () { const fn = window[";
-  append_quoted(script, kListenersFunctionName);
+  append_quoted(script, protocol::kListenersFunctionName);
   script.append("]; fn && fn({event: ");
   append_quoted(script, event);
   script.append(", payload: ");

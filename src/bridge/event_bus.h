@@ -67,13 +67,8 @@ inline constexpr std::string_view kWindowCreated = "halyx://window-created";
 inline constexpr std::string_view kWebviewCreated = "halyx://webview-created";
 }  // namespace builtin_events
 
-// The page globals the scripts below address.
-inline constexpr std::string_view kListenersObjectName =
-    "__internal_unstable_listeners_object_id__";
-inline constexpr std::string_view kListenersFunctionName =
-    "__internal_unstable_listeners_function_id__";
-
-// The registration script: creates the page registry and the event's object when missing
+// The registration script (the registry is the page global protocol::kListenersObjectName):
+// creates the page registry and the event's object when missing
 // (both without prototype, read-only, non-enumerable, non-configurable) and stores
 // {target, handlerId} under `id` (read-only, non-enumerable, configurable). `event` must obey
 // the event-name rule.

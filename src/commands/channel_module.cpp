@@ -6,7 +6,7 @@ ChannelModule::ChannelModule(std::shared_ptr<bridge::ChannelDataQueue> queue)
     : queue_(std::move(queue)) {}
 
 bool ChannelModule::handle(std::string_view command, bridge::Invocation& call) {
-  if (command != "fetch") {
+  if (command != bridge::protocol::kFetchCommandName) {
     return false;
   }
   call.responder.respond(bridge::fetch(*queue_, call.request.headers));

@@ -5,6 +5,7 @@
 
 #include "bridge/channels.h"
 #include "bridge/dispatcher.h"
+#include "bridge/protocol.h"
 
 namespace quarnel::commands {
 
@@ -12,7 +13,7 @@ class ChannelModule final : public bridge::CommandModule {
  public:
   explicit ChannelModule(std::shared_ptr<bridge::ChannelDataQueue> queue);
 
-  std::string_view name() const override { return bridge::kChannelModuleName; }
+  std::string_view name() const override { return bridge::protocol::kChannelModuleName; }
   // Serves "fetch" only: answers with the value queued under the request's "Halyx-Channel-Id".
   bool handle(std::string_view command, bridge::Invocation& call) override;
 

@@ -50,6 +50,9 @@ struct WebViewSpec {
   std::vector<std::string> user_scripts;
   // Custom URL schemes served through WebViewHandler::on_scheme_request.
   std::vector<std::string> schemes;
+  // The script message handler whose texts go to WebViewHandler::on_script_message (the page
+  // posts to window.webkit.messageHandlers.<name>); none when empty.
+  std::string message_handler;
   std::optional<std::string> user_agent;
   bool incognito = false;
   bool focus = true;

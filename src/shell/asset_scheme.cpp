@@ -1,11 +1,12 @@
 #include "shell/asset_scheme.h"
 
+#include "bridge/protocol.h"
 #include "platform/text/percent_decode.h"
 
 namespace quarnel::shell {
 namespace {
 
-constexpr std::string_view kPrefix = "halyx://localhost";
+using bridge::protocol::kLocalOrigin;
 
 std::string_view media_type_of(std::string_view path, const std::vector<std::uint8_t>& bytes) {
   const auto ends_with = [&](std::string_view suffix) {
@@ -49,8 +50,8 @@ std::string asset_path_of(std::string_view address) {
     address = address.substr(0, cut);
   }
   std::string_view path;
-  if (address.size() > kPrefix.size() && address.substr(0, kPrefix.size()) == kPrefix) {
-    path = address.substr(kPrefix.size());
+  if (address.size() > kLocalOrigin.size() && address.starts_with(kLocalOrigin)) {
+    path = address.substr(kLocalOrigin.size());
   }
   if (!path.empty() && path.back() == '/') {
     path.remove_suffix(1);
@@ -73,7 +74,7 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
       response.headers.add(name, value);
     }
   }
-  response.headers.add("Access-Control-Allow-Origin", window_origin);
+  response.headers.add(bridge::protocol::kAllowOriginHeader, window_origin);
 
   const std::string path = asset_path_of(address);
   const auto& files = app.assets.files;
@@ -84,7 +85,7 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
       continue;
     }
     const std::string_view type = media_type_of(candidate, found->second);
-    response.headers.add("Content-Type", type);
+    response.headers.add(bridge::protocol::kContentTypeHeader, type);
     if (type == "text/html" && app.configuration.app.security.content_security_policy) {
       response.headers.add("Content-Security-Policy",
                            *app.configuration.app.security.content_security_policy);
@@ -93,7 +94,7 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
     return response;
   }
   response.status = 500;
-  response.headers.add("Content-Type", "text/plain");
+  response.headers.add(bridge::protocol::kContentTypeHeader, "text/plain");
   response.set_text_body("asset not found: " + path);
   return response;
 }

@@ -3,6 +3,7 @@
 #include <boost/json/value_from.hpp>
 
 #include "bridge/bootstrap_scripts.h"
+#include "bridge/protocol.h"
 #include "commands/builtin_modules.h"
 #include "commands/event_module.h"
 #include "commands/menu/default_menu.h"
@@ -13,14 +14,13 @@
 namespace quarnel::shell {
 namespace {
 
-constexpr const char* kAssetScheme = "halyx";
-constexpr const char* kInvokeScheme = "ipc";
+namespace protocol = bridge::protocol;
 
 url::Url base_address_of(const definition::AppDefinition& definition) {
   if (const url::Url* front_end = definition.front_end_address()) {
     return *front_end;
   }
-  return *url::Url::parse(kLocalOrigin);
+  return *url::Url::parse(protocol::kLocalOrigin);
 }
 
 platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
@@ -177,7 +177,8 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   webview.focus = settings.focus;
   webview.drag_drop_enabled = settings.drag_drop_enabled;
   webview.javascript_disabled = settings.javascript_disabled;
-  webview.schemes = {kAssetScheme, kInvokeScheme};
+  webview.schemes = {std::string(protocol::kAssetScheme), std::string(protocol::kInvokeScheme)};
+  webview.message_handler = protocol::kMessageHandler;
   bridge::BootstrapValues values;
   values.invoke_key = builder_.invoke_key;
   values.window_label = settings.label;
@@ -442,11 +443,11 @@ void Shell::handle_destroyed(AppWindow& window) {
 void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
                                   platform::SchemeRequest request,
                                   platform::SchemeResponder responder) {
-  if (scheme == kAssetScheme) {
+  if (scheme == protocol::kAssetScheme) {
     responder.respond(serve_local_asset(request.uri, window.window_origin(), definition_));
     return;
   }
-  if (scheme == kInvokeScheme) {
+  if (scheme == protocol::kInvokeScheme) {
     // Only a POST needs the web view; a preflight or a wrong method is answered regardless.
     if (request.method == "POST" && find_window(window.webview_label()) == nullptr) {
       responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));

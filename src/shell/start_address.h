@@ -8,9 +8,6 @@
 
 namespace quarnel::shell {
 
-// The local-scheme origin, used as the base when the front end is not a web address.
-inline constexpr std::string_view kLocalOrigin = "halyx://localhost";
-
 // The address a web view loads for its record's "url", resolved against `base`.
 Expected<url::Url> resolve_start_address(const definition::WindowUrl& url, const url::Url& base);
 

@@ -18,6 +18,12 @@ export const defaultValues = {
   listeners_object_name: '__internal_unstable_listeners_object_id__',
   path_separator: '/',
   path_delimiter: ':',
+  invoke_scheme: 'ipc',
+  invoke_key_header: 'Halyx-Invoke-Key',
+  callback_header: 'Halyx-Callback',
+  error_header: 'Halyx-Error',
+  response_header: 'Halyx-Response',
+  invoke_key_member: '__HALYX_INVOKE_KEY__',
 };
 
 export const IPC_FALLBACK_WARNING =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/protocol.h"
 #include "definition/capability.h"
 
 namespace quarnel::bridge {
@@ -116,13 +117,15 @@ TEST(SplitCommand, SplitsModuleCommandsAtTheFirstTwoBars) {
 
 const ModuleNames kModules = {"app",     "event",  "image",
                               "menu",    "path",   "resources",
-                              "webview", "window", std::string(kChannelModuleName)};
+                              "webview", "window", std::string(protocol::kChannelModuleName)};
 
 // What the page finally receives, with a stand-in for the dispatcher: the modules serve the few
 // commands listed here, the application serves none.
 std::string page_receives(const Decision& decision) {
   static const std::map<std::string, std::set<std::string>> served = {
-      {"app", {"version"}}, {"window", {"title"}}, {std::string(kChannelModuleName), {"fetch"}}};
+      {"app", {"version"}},
+      {"window", {"title"}},
+      {std::string(protocol::kChannelModuleName), {"fetch"}}};
   if (const auto* refused = std::get_if<Refused>(&decision)) {
     return refused->text;
   }
@@ -266,7 +269,7 @@ TEST(Authorization, RefusalTexts) {
   EXPECT_EQ(not_allowed_text("plugin:a|b"), "Command plugin:a|b not allowed by ACL");
   EXPECT_EQ(module_not_found_text("tray"), "plugin tray not found");
   EXPECT_EQ(command_not_found_text("activity_name"), "Command activity_name not found");
-  EXPECT_EQ(kFetchChannelCommand, "plugin:__HALYX_CHANNEL__|fetch");
+  EXPECT_EQ(protocol::kFetchChannelCommand, "plugin:__HALYX_CHANNEL__|fetch");
 }
 
 }  // namespace

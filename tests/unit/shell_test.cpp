@@ -42,9 +42,16 @@ TEST_F(ShellTest, LaunchCreatesTheMainWindowOnTheFrontEndRoot) {
   EXPECT_EQ(webview.label, "main");
   EXPECT_EQ(webview.start_url, "https://app.quarnel.test/");
   EXPECT_EQ(webview.schemes, (std::vector<std::string>{"halyx", "ipc"}));
+  EXPECT_EQ(webview.message_handler, "ipc");
   EXPECT_EQ(webview.user_scripts.size(), 9u);
   EXPECT_NE(webview.user_scripts[2].find("0123456789abcdefghij"), std::string::npos);
   EXPECT_EQ(shell_->window_labels(), std::vector<std::string>{"main"});
+}
+
+TEST_F(ShellTest, RegistersTheBuiltInModulesInTheirFixedOrder) {
+  EXPECT_EQ(shell_->dispatcher().modules().order(),
+            (std::vector<std::string_view>{"path", "event", "window", "webview", "app", "resources",
+                                           "image", "menu", "__HALYX_CHANNEL__"}));
 }
 
 TEST_F(ShellTest, LaunchHappensOnceOnly) {

@@ -4,6 +4,12 @@
   const invokeKey = __QUARNEL_SLOT_invoke_key__;
   const osName = __QUARNEL_SLOT_os_name__;
   const fetchChannelCommand = __QUARNEL_SLOT_fetch_channel_command__;
+  const invokeScheme = __QUARNEL_SLOT_invoke_scheme__;
+  const invokeKeyHeader = __QUARNEL_SLOT_invoke_key_header__;
+  const callbackHeader = __QUARNEL_SLOT_callback_header__;
+  const errorHeader = __QUARNEL_SLOT_error_header__;
+  const responseHeader = __QUARNEL_SLOT_response_header__;
+  const invokeKeyMember = __QUARNEL_SLOT_invoke_key_member__;
   const toIpcKey = '__HALYX_TO_IPC_KEY__';
 
   // Set once the scheme failed in this document; it never goes back.
@@ -120,9 +126,9 @@
   function requestHeaders(contentType, callback, error, options) {
     const own = {
       'Content-Type': contentType,
-      'Halyx-Callback': String(callback),
-      'Halyx-Error': String(error),
-      'Halyx-Invoke-Key': invokeKey,
+      [callbackHeader]: String(callback),
+      [errorHeader]: String(error),
+      [invokeKeyHeader]: invokeKey,
     };
     const given = options && options.headers;
     if (!given) {
@@ -150,13 +156,13 @@
     // The callback runs outside the failure branches: a throwing page callback must not make
     // the call go out a second time.
     window
-      .fetch(internals.convertFileSrc(cmd, 'ipc'), {
+      .fetch(internals.convertFileSrc(cmd, invokeScheme), {
         method: 'POST',
         body: requestBody(data),
         headers: requestHeaders(contentType, callback, error, options),
       })
       .then((response) => {
-        const id = response.headers.get('Halyx-Response') === 'ok' ? callback : error;
+        const id = response.headers.get(responseHeader) === 'ok' ? callback : error;
         return readBody(response).then((value) => {
           internals.runCallback(id, value);
         }, fallBack);
@@ -171,7 +177,7 @@
       error,
       options: { ...options, customProtocolIpcBlocked: customProtocolFailed },
       payload,
-      __HALYX_INVOKE_KEY__: invokeKey,
+      [invokeKeyMember]: invokeKey,
     };
     window.ipc.postMessage(encodePayload(envelope).data);
   }

@@ -106,9 +106,13 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   for (const auto& source : spec.user_scripts) {
     add_user_script(content_manager_.get(), source);
   }
-  g_signal_connect(content_manager_.get(), "script-message-received::ipc",
-                   G_CALLBACK(&GtkNativeWebView::on_script_message), this);
-  webkit_user_content_manager_register_script_message_handler(content_manager_.get(), "ipc");
+  if (!spec.message_handler.empty()) {
+    const std::string signal = "script-message-received::" + spec.message_handler;
+    g_signal_connect(content_manager_.get(), signal.c_str(),
+                     G_CALLBACK(&GtkNativeWebView::on_script_message), this);
+    webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
+                                                                spec.message_handler.c_str());
+  }
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
