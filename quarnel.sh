@@ -25,6 +25,7 @@ packages=(
   xvfb xauth xdotool openbox imagemagick x11-utils
   nodejs          # runs the page-script tests (tests/js)
   node-typescript # type-checks frontend/
+  dbus-daemon dbus-session-bus-common xsettingsd
 )
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }

@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <thread>
 
+#include "app_environment.h"
 #include "http_server.h"
 #include "process.h"
 #include "wait.h"
@@ -27,10 +28,13 @@ class StartupWindow : public ::testing::Test {
 
   // Starts the app with arguments and environment that it must ignore.
   void start_app() {
+    ASSERT_TRUE(environment_.ready()) << environment_.error();
+    std::vector<std::string> variables = environment_.variables();
+    variables.push_back("QUARNEL_FRONTEND_URL=https://elsewhere.test/");
+    variables.push_back("HALYX_CONFIG=/nonexistent");
     app_ = std::make_unique<ChildProcess>(
         QUARNEL_E2E_APP, std::vector<std::string>{"--url", "https://elsewhere.test/", "extra"},
-        std::vector<std::string>{"QUARNEL_FRONTEND_URL=https://elsewhere.test/",
-                                 "HALYX_CONFIG=/nonexistent"});
+        variables);
   }
 
   // The single viewable window titled "Quarnel", once it is mapped.
@@ -50,6 +54,7 @@ class StartupWindow : public ::testing::Test {
 
   X11Probe probe_;
   std::optional<HttpServer> server_;
+  AppEnvironment environment_;
   std::unique_ptr<ChildProcess> app_;
 };
 

@@ -9,16 +9,24 @@ namespace quarnel::testing {
 
 using namespace std::chrono_literals;
 
-PageSession::PageSession(const std::string& pages_folder)
-    : PageSession(std::filesystem::path(QUARNEL_E2E_PAGES) / pages_folder, ServeOptions{}) {}
+PageSession::PageSession(const std::string& pages_folder,
+                         std::shared_ptr<AppEnvironment> environment, const std::string& program)
+    : PageSession(std::filesystem::path(QUARNEL_E2E_PAGES) / pages_folder, ServeOptions{},
+                  program, std::move(environment)) {}
 
 PageSession::PageSession(const std::filesystem::path& folder, ServeOptions options,
-                         const std::string& program) {
+                         const std::string& program, std::shared_ptr<AppEnvironment> environment)
+    : environment_(environment ? std::move(environment) : std::make_shared<AppEnvironment>()) {
   if (!probe_.connected()) {
     return;
   }
+  if (!environment_->ready()) {
+    ADD_FAILURE() << environment_->error();
+    return;
+  }
   server_ = std::make_unique<HttpServer>(folder, QUARNEL_E2E_PORT, std::move(options));
-  app_ = std::make_unique<ChildProcess>(program, std::vector<std::string>{});
+  app_ = std::make_unique<ChildProcess>(program, std::vector<std::string>{},
+                                        environment_->variables());
   // A cold start of the engine on a busy machine can take tens of seconds.
   started_ = server_->wait_for_driver(1, 90s);
   if (!started_) {

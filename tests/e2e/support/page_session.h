@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app_environment.h"
 #include "http_server.h"
 #include "process.h"
 #include "x11_probe.h"
@@ -20,18 +21,23 @@ inline constexpr std::chrono::seconds kScriptDeadline{60};
 class PageSession {
  public:
   // Serves `pages_folder` (a folder under tests/e2e/pages, with driver.js served from the
-  // pages root) and starts the e2e build of the program.
-  explicit PageSession(const std::string& pages_folder);
+  // pages root) and starts `program` (the e2e build of the program unless named) in
+  // `environment` (by default a new one of its own: private folders, a private session bus).
+  explicit PageSession(const std::string& pages_folder,
+                       std::shared_ptr<AppEnvironment> environment = nullptr,
+                       const std::string& program = QUARNEL_E2E_APP);
   // Serves any folder, with the server's options (for a folder outside tests/e2e/pages, name
-  // where the driver is and have it inserted into the pages), and starts `program` (the e2e
-  // build unless told otherwise).
+  // where the driver is and have it inserted into the pages), and starts `program` in
+  // `environment` as above.
   PageSession(const std::filesystem::path& folder, ServeOptions options,
-              const std::string& program = QUARNEL_E2E_APP);
+              const std::string& program = QUARNEL_E2E_APP,
+              std::shared_ptr<AppEnvironment> environment = nullptr);
   ~PageSession();
 
   bool started() const { return started_; }
   HttpServer& server() { return *server_; }
   ChildProcess& app() { return *app_; }
+  AppEnvironment& environment() { return *environment_; }
   X11Probe& x11() { return probe_; }
 
   // Types keys (xdotool key names, e.g. "ctrl+shift+k") into the application's window. What the
@@ -48,6 +54,7 @@ class PageSession {
   std::optional<ScriptResult> run(const std::string& body);
   X11Probe probe_;
   std::unique_ptr<HttpServer> server_;
+  std::shared_ptr<AppEnvironment> environment_;
   std::unique_ptr<ChildProcess> app_;
   bool started_ = false;
 };

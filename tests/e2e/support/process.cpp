@@ -20,9 +20,20 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     return;
+  // An extra entry replaces an inherited one of the same name.
+  const auto overridden = [&](std::string_view entry) {
+    const std::string_view name = entry.substr(0, entry.find('=') + 1);
+    for (const auto& extra : extra_environment) {
+      if (std::string_view(extra).substr(0, extra.find('=') + 1) == name)
+        return true;
+    }
+    return false;
+  };
   std::vector<std::string> env_strings;
-  for (char** e = environ; *e != nullptr; ++e)
-    env_strings.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!overridden(*e))
+      env_strings.emplace_back(*e);
+  }
   for (const auto& extra : extra_environment)
     env_strings.push_back(extra);
   std::vector<char*> argv{const_cast<char*>(program.c_str())};

@@ -1,6 +1,6 @@
 #pragma once
-// Starts a program with arguments and extra environment, captures its standard error, and
-// waits for it with a time limit.
+// Starts a program with arguments and extra environment (entries that replace inherited ones of
+// the same name), captures its standard error, and waits for it with a time limit.
 #include <chrono>
 #include <optional>
 #include <string>

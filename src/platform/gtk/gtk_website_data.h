@@ -1,0 +1,19 @@
+#pragma once
+// The web engine context of the application: website data in persistent per-user folders named
+// by the application identifier.
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/gtk/gobject_ptr.h"
+
+namespace quarnel::platform::gtk {
+
+// A context whose website data (cookies in WebKit's SQLite store, local storage, IndexedDB,
+// service workers) lives in "<data base>/<folder name>" and whose HTTP cache lives in
+// "<cache base>/<folder name>", the freedesktop data and cache base folders of the user. Data
+// that the engine kept in folders named after the program is moved there first, once. Web views
+// that ask to be ephemeral still keep nothing.
+GObjectPtr<WebKitWebContext> make_persistent_web_context(const std::string& folder_name);
+
+}  // namespace quarnel::platform::gtk

@@ -1,0 +1,65 @@
+#include "app_environment.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+namespace quarnel::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+AppEnvironment::AppEnvironment(Bus bus) {
+  std::string pattern = (fs::temp_directory_path() / "quarnel-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    error_ = "cannot make a temporary folder";
+    return;
+  }
+  root_ = pattern;
+  home_ = root_ / "home";
+  std::error_code error;
+  for (const fs::path& folder : {data_home(), cache_home(), home_ / ".config"}) {
+    fs::create_directories(folder, error);
+  }
+  const fs::path socket = root_ / "bus";
+  bus_address_ = "unix:path=" + socket.string();
+  if (bus == Bus::none) {
+    // An address where nothing listens: the program finds no bus (and never starts one of its
+    // own, as it might for an unset address).
+    return;
+  }
+  bus_ = std::make_unique<ChildProcess>(
+      "/usr/bin/dbus-daemon", std::vector<std::string>{"--session", "--nofork", "--nopidfile",
+                                                       "--address=" + bus_address_});
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(socket)) {
+    if (bus_->wait(0ms).has_value() || std::chrono::steady_clock::now() > deadline) {
+      error_ = "the private session bus did not start: " + bus_->standard_error();
+      return;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+AppEnvironment::~AppEnvironment() {
+  if (bus_) {
+    bus_->signal(SIGTERM);
+    bus_->wait(5s);
+    bus_.reset();
+  }
+  if (!root_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+}
+
+std::vector<std::string> AppEnvironment::variables() const {
+  return {"HOME=" + home_.string(), "XDG_DATA_HOME=" + data_home().string(),
+          "XDG_CACHE_HOME=" + cache_home().string(),
+          "XDG_CONFIG_HOME=" + (home_ / ".config").string(),
+          "DBUS_SESSION_BUS_ADDRESS=" + bus_address_};
+}
+
+}  // namespace quarnel::testing
