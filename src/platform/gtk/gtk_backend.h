@@ -11,7 +11,8 @@ namespace quarnel::platform::gtk {
 struct GtkOptions {
   // Names the program to the desktop: it becomes the windows' class (WM_CLASS on X11, both
   // parts) and the Wayland application id, which the desktop matches to the launcher's entry of
-  // the same name. Empty leaves GTK's defaults.
+  // the same name. Empty leaves GTK's defaults. It also names the website data folders and the
+  // application on the session bus (one running instance).
   std::string application_id;
   // Developer builds: every web view offers the web inspector ("Inspect Element" in the page's
   // context menu).

@@ -99,7 +99,7 @@ MediaRequest media_request(WebKitUserMediaPermissionRequest* request, const std:
 }  // namespace
 
 GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options,
-                                   WebViewHandler& handler)
+                                   WebViewHandler& handler, WebKitWebContext* context)
     : handler_(handler),
       content_manager_(
           GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
@@ -127,7 +127,7 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   }
 
   GtkWidget* widget = GTK_WIDGET(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW,                                                  //
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,                          //
                    "user-content-manager", content_manager_.get(), "settings", settings,  //
                    "is-ephemeral", spec.incognito ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
@@ -346,14 +346,26 @@ gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, g
   if (event->button != 8 && event->button != 9) {
     return FALSE;
   }
-  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE &&
-      event->type != GDK_2BUTTON_PRESS && event->type != GDK_3BUTTON_PRESS) {
+  // GDK follows the second press of a double click with a double-press event of its own; the
+  // page gets one event per press and per release, so the count comes from the plain presses.
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) {
     return TRUE;
   }
+  auto* self = static_cast<GtkNativeWebView*>(data);
   ExtraButtonEvent out;
-  out.press = event->type != GDK_BUTTON_RELEASE;
+  out.press = event->type == GDK_BUTTON_PRESS;
   out.button = event->button == 8 ? 3 : 4;
-  out.click_count = event->type == GDK_2BUTTON_PRESS ? 2 : event->type == GDK_3BUTTON_PRESS ? 3 : 1;
+  if (out.press) {
+    gint interval = 400;
+    gint distance = 5;
+    g_object_get(gtk_widget_get_settings(widget), "gtk-double-click-time", &interval,
+                 "gtk-double-click-distance", &distance, nullptr);
+    out.click_count = self->clicks_.press(
+        out.button, event->time, static_cast<int>(event->x_root), static_cast<int>(event->y_root),
+        {static_cast<std::uint32_t>(std::max(interval, 0)), distance});
+  } else {
+    out.click_count = self->clicks_.release(out.button);
+  }
   const auto state = event->state;
   int held = 0;
   if (state & GDK_BUTTON1_MASK)
@@ -378,7 +390,7 @@ gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, g
   out.shift = state & GDK_SHIFT_MASK;
   out.alt = state & GDK_MOD1_MASK;
   out.meta = state & (GDK_META_MASK | GDK_SUPER_MASK);
-  static_cast<GtkNativeWebView*>(data)->handler_.on_extra_button(out);
+  self->handler_.on_extra_button(out);
   return TRUE;
 }
 

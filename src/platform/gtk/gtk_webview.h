@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/click_counter.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/media_consent.h"
@@ -15,7 +16,10 @@ namespace quarnel::platform::gtk {
 
 class GtkNativeWebView final : public NativeWebView {
  public:
-  GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options, WebViewHandler& handler);
+  // The view's website data lives in `context`'s store, or in a store of its own that keeps
+  // nothing when the spec asks for incognito.
+  GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options, WebViewHandler& handler,
+                   WebKitWebContext* context);
   GtkNativeWebView(const GtkNativeWebView&) = delete;
   GtkNativeWebView& operator=(const GtkNativeWebView&) = delete;
   ~GtkNativeWebView() override;
@@ -78,6 +82,8 @@ class GtkNativeWebView final : public NativeWebView {
   std::size_t withheld_bytes_ = 0;
   // Camera, microphone and screen answers, per origin for the run.
   MediaConsent media_consent_;
+  // Click counts of the back and forward buttons.
+  ClickCounter clicks_;
 
   // A file drag over the view: reported to the layer above instead of the engine.
   struct FileDrag {

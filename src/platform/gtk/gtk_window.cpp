@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 #include "platform/gtk/gtk_screens.h"
+#include "platform/gtk/page_first_window.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -28,12 +33,12 @@ int logical(double value) {
 
 GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webview_spec,
                                  const GtkOptions& options, WindowHandler& handler,
-                                 WebViewHandler& webview_handler)
+                                 WebViewHandler& webview_handler, WebKitWebContext* context)
     : handler_(handler),
       maximizable_(spec.maximizable),
       minimizable_(spec.minimizable),
       always_on_top_(spec.always_on_top) {
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  window_ = GTK_WINDOW(new_page_first_window());
   window_ref_ = GObjectPtr<GtkWindow>::ref(window_);
   gtk_window_set_title(window_, spec.title.c_str());
   gtk_window_set_default_size(window_, logical(spec.width), logical(spec.height));
@@ -74,7 +79,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
 
   layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window_), layout_);
-  webview_ = std::make_unique<GtkNativeWebView>(webview_spec, options, webview_handler);
+  webview_ = std::make_unique<GtkNativeWebView>(webview_spec, options, webview_handler, context);
   gtk_box_pack_end(GTK_BOX(layout_), webview_->widget(), TRUE, TRUE, 0);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkNativeWindow::on_delete), this);
@@ -183,7 +188,8 @@ bool GtkNativeWindow::is_minimized() const {
   return state_ & GDK_WINDOW_STATE_ICONIFIED;
 }
 bool GtkNativeWindow::is_maximized() const {
-  return gtk_window_is_maximized(window_);
+  // What was asked last, until the window manager has confirmed it.
+  return requested_maximized_.value_or(gtk_window_is_maximized(window_));
 }
 bool GtkNativeWindow::is_focused() const {
   return gtk_window_is_active(window_);
@@ -233,11 +239,26 @@ std::optional<MonitorInfo> GtkNativeWindow::current_monitor() const {
 }
 
 void GtkNativeWindow::maximize() {
+  requested_maximized_ = true;
   gtk_window_maximize(window_);
 }
 void GtkNativeWindow::unmaximize() {
+  requested_maximized_ = false;
   gtk_window_unmaximize(window_);
 }
+void GtkNativeWindow::bring_to_front() {
+  guint32 time = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+  // The reopen carries no input event of this process; the X server's clock stands for the time
+  // of the person's request, so the window manager's focus-stealing rule lets the window up.
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (gdk != nullptr && GDK_IS_X11_WINDOW(gdk)) {
+    time = gdk_x11_get_server_time(gdk);
+  }
+#endif
+  gtk_window_present_with_time(window_, time);
+}
+
 void GtkNativeWindow::set_resizable(bool resizable) {
   gtk_window_set_resizable(window_, resizable);
 }
@@ -336,7 +357,12 @@ void GtkNativeWindow::on_scale_changed(GObject*, GParamSpec*, gpointer data) {
 }
 
 gboolean GtkNativeWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  static_cast<GtkNativeWindow*>(data)->state_ = event->new_window_state;
+  auto* self = static_cast<GtkNativeWindow*>(data);
+  self->state_ = event->new_window_state;
+  const bool maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  if (self->requested_maximized_ == maximized) {
+    self->requested_maximized_.reset();
+  }
   return FALSE;
 }
 

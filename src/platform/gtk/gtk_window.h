@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_menu.h"
@@ -15,7 +16,7 @@ class GtkNativeWindow final : public NativeWindow {
  public:
   GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webview_spec,
                   const GtkOptions& options, WindowHandler& handler,
-                  WebViewHandler& webview_handler);
+                  WebViewHandler& webview_handler, WebKitWebContext* context);
   GtkNativeWindow(const GtkNativeWindow&) = delete;
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
   ~GtkNativeWindow() override;
@@ -28,6 +29,9 @@ class GtkNativeWindow final : public NativeWindow {
   // Called when the native window is destroyed, before the handler hears of it.
   void set_on_gone(std::function<void()> on_gone) { on_gone_ = std::move(on_gone); }
   void emit_theme(Theme theme) { handler_.on_theme_changed(theme); }
+  // Raises and focuses the window for a request the person made elsewhere (starting the
+  // application again), which the window manager is to honour like a click on the window.
+  void bring_to_front();
 
   NativeWebView& webview() override { return *webview_; }
   double scale_factor() const override;
@@ -82,6 +86,8 @@ class GtkNativeWindow final : public NativeWindow {
   bool always_on_top_ = false;
   bool destroyed_ = false;
   GdkWindowState state_ = GdkWindowState(0);
+  // A maximize or restore asked for and not yet confirmed by the window manager.
+  std::optional<bool> requested_maximized_;
   PhysicalSize last_size_;
   PhysicalPosition last_position_;
   bool has_position_ = false;

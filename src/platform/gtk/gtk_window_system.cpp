@@ -4,34 +4,35 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/gtk/application_loop.h"
+#include "platform/gtk/desktop_theme_watch.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_scheme_request.h"
 #include "platform/gtk/gtk_screens.h"
+#include "platform/gtk/gtk_website_data.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/main_queue.h"
+#include "platform/website_data_folders.h"
 
 namespace quarnel::platform::gtk {
 namespace {
 
 class GtkWindowSystem final : public WindowSystem {
  public:
-  explicit GtkWindowSystem(GtkOptions options)
-      : options_(options), main_thread_(std::this_thread::get_id()) {
-    WebKitWebContext* context = webkit_web_context_get_default();
-    // Downloads are never saved.
-    g_signal_connect(context, "download-started",
-                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
-                       webkit_download_cancel(download);
-                     }),
-                     nullptr);
-  }
+  GtkWindowSystem(GtkOptions options, std::string data_folder_name, std::string legacy_folder_name)
+      : options_(std::move(options)),
+        main_thread_(std::this_thread::get_id()),
+        data_folder_name_(std::move(data_folder_name)),
+        legacy_folder_name_(std::move(legacy_folder_name)) {}
   ~GtkWindowSystem() override {
     for (guint id : signal_sources_) {
       g_source_remove(id);
@@ -40,24 +41,26 @@ class GtkWindowSystem final : public WindowSystem {
 
   void run(LoopHandler handler) override {
     handler_ = std::move(handler);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      signal_sources_.push_back(g_unix_signal_add(signal, &GtkWindowSystem::on_signal, this));
-    }
-    post([this] {
+    ApplicationLoop::Handlers handlers;
+    handlers.on_launched = [this] {
+      theme_watch_.emplace([this](Theme theme) {
+        for (GtkNativeWindow* window : std::vector(windows_.begin(), windows_.end())) {
+          window->emit_theme(theme);
+        }
+      });
+      for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        signal_sources_.push_back(g_unix_signal_add(signal, &GtkWindowSystem::on_signal, this));
+      }
       if (handler_.on_ready) {
         handler_.on_ready();
       }
-    });
-    running_ = true;
-    gtk_main();
-    running_ = false;
+    };
+    handlers.on_reopen = [this] { reopen(); };
+    // When the application already runs, that instance reopens and this one returns at once.
+    loop_.run(std::move(handlers));
   }
 
-  void quit() override {
-    if (running_) {
-      gtk_main_quit();
-    }
-  }
+  void quit() override { loop_.quit(); }
 
   void post(std::function<void()> task) override { queue_.post(std::move(task)); }
 
@@ -71,7 +74,7 @@ class GtkWindowSystem final : public WindowSystem {
       register_scheme(scheme);
     }
     auto native = std::make_unique<GtkNativeWindow>(window, webview, options_, window_handler,
-                                                    webview_handler);
+                                                    webview_handler, web_context());
     GtkNativeWindow* created = native.get();
     if (menu_bar_) {
       created->show_menu_bar(*menu_bar_, target_for(*created));
@@ -154,13 +157,38 @@ class GtkWindowSystem final : public WindowSystem {
     }
     const SchemeRoute& route =
         *scheme_routes_.emplace_back(std::make_unique<SchemeRoute>(SchemeRoute{this, scheme}));
-    WebKitWebContext* context = webkit_web_context_get_default();
+    WebKitWebContext* context = web_context();
     webkit_web_context_register_uri_scheme(context, scheme.c_str(), &serve_scheme_request,
                                            const_cast<SchemeRoute*>(&route), nullptr);
     // Pages from the front end's own origin fetch these schemes across origins.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  }
+
+  // Another start of the application while this one runs. With a window on screen (shown and
+  // not minimized) the application comes to the front; with none, say when the only window is
+  // minimized, nothing is restored.
+  void reopen() {
+    for (GtkNativeWindow* window : std::vector(windows_.begin(), windows_.end())) {
+      if (window->is_visible() && !window->is_minimized()) {
+        window->bring_to_front();
+      }
+    }
+  }
+
+  // Made when the first window needs it, so that nothing touches the website data before.
+  WebKitWebContext* web_context() {
+    if (!context_) {
+      context_ = make_persistent_web_context(data_folder_name_, legacy_folder_name_);
+      // Downloads are never saved.
+      g_signal_connect(context_.get(), "download-started",
+                       G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
+                         webkit_download_cancel(download);
+                       }),
+                       nullptr);
+    }
+    return context_.get();
   }
 
   static void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -294,6 +322,11 @@ class GtkWindowSystem final : public WindowSystem {
 
   GtkOptions options_;
   std::thread::id main_thread_;
+  std::string data_folder_name_;
+  std::string legacy_folder_name_;
+  ApplicationLoop loop_{options_.application_id};
+  std::optional<DesktopThemeWatch> theme_watch_;
+  GObjectPtr<WebKitWebContext> context_;
   MainQueue queue_;
   LoopHandler handler_;
   // Registered with the engine, which keeps the addresses for the life of the process.
@@ -302,7 +335,6 @@ class GtkWindowSystem final : public WindowSystem {
   std::optional<MenuBarView> menu_bar_;
   std::shared_ptr<MenuActivation> activation_;
   std::vector<guint> signal_sources_;
-  bool running_ = false;
 };
 
 }  // namespace
@@ -311,6 +343,11 @@ Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions option
   // The program name is read when GTK starts (the class) and when each window is realized (the
   // X11 instance name, the Wayland application id); the class defaults to the name with a
   // capital letter, so it is set to the same text after.
+  // Without folders of its own the engine kept website data in folders named after the program
+  // (its file name): those are moved to the application's folders once.
+  std::error_code error;
+  const std::string legacy_folder =
+      std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
   if (!options.application_id.empty()) {
     g_set_prgname(options.application_id.c_str());
   }
@@ -320,7 +357,11 @@ Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions option
   if (!options.application_id.empty()) {
     gdk_set_program_class(options.application_id.c_str());
   }
-  std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>(options);
+  // The identifier is compiled in; one that cannot name a folder falls back to a fixed name.
+  std::string data_folder =
+      is_folder_name(options.application_id) ? options.application_id : "quarnel";
+  std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>(
+      std::move(options), std::move(data_folder), std::move(legacy_folder));
   return system;
 }
 

@@ -142,6 +142,11 @@ unsigned long X11Probe::selection_owner(const std::string& name) {
   return XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False));
 }
 
+bool X11Probe::has_settings_manager() {
+  const std::string name = "_XSETTINGS_S" + std::to_string(DefaultScreen(as_display(display_)));
+  return selection_owner(name) != None;
+}
+
 void X11Probe::request_close(unsigned long window) {
   Display* display = as_display(display_);
   XEvent event{};

@@ -53,6 +53,8 @@ class X11Probe {
   // The window that owns the selection `name` ("CLIPBOARD", "PRIMARY"), 0 for none. A program
   // takes the clipboard when something is copied in it.
   unsigned long selection_owner(const std::string& name);
+  // Whether a client owns the default screen's XSETTINGS selection: a settings manager runs.
+  bool has_settings_manager();
   // Sends WM_DELETE_WINDOW, the close request a title bar's close button makes.
   void request_close(unsigned long window);
 

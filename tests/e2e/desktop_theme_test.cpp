@@ -1,0 +1,87 @@
+// The desktop's theme in a real window: an XSETTINGS manager (xsettingsd) switches the theme
+// between light and dark, and the page hears halyx://theme-changed and reads the same theme.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using boost::json::parse;
+
+class DesktopTheme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!probe_.connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    if (probe_.has_settings_manager()) {
+      GTEST_SKIP() << "this display already has a settings manager";
+    }
+    ASSERT_TRUE(environment_->ready()) << environment_->error();
+    write_theme("Adwaita");
+    manager_ = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
+                                              std::vector<std::string>{"-c", config_.string()});
+    for (int i = 0; i < 200 && !probe_.has_settings_manager(); ++i) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(probe_.has_settings_manager()) << manager_->standard_error();
+  }
+
+  void TearDown() override {
+    if (manager_) {
+      manager_->signal(SIGTERM);
+      manager_->wait(5s);
+    }
+  }
+
+  void write_theme(const std::string& theme) {
+    std::ofstream(config_) << "Net/ThemeName \"" << theme << "\"\n";
+  }
+  // Switches the desktop's theme: the manager reads its file again on SIGHUP.
+  void switch_theme(const std::string& theme) {
+    write_theme(theme);
+    manager_->signal(SIGHUP);
+  }
+
+  X11Probe probe_;
+  std::shared_ptr<AppEnvironment> environment_ = std::make_shared<AppEnvironment>();
+  std::filesystem::path config_ = environment_->home() / "xsettingsd.conf";
+  std::unique_ptr<ChildProcess> manager_;
+};
+
+TEST_F(DesktopTheme, ASwitchBetweenLightAndDarkReachesThePageAndTheThemeCommand) {
+  PageSession session("events", environment_);
+  ASSERT_TRUE(session.started());
+  EXPECT_EQ(session.eval(R"(
+    await listen("halyx://theme-changed", { kind: "Window", label: "main" }, "theme");
+    return await __HALYX_INTERNALS__.invoke("plugin:window|theme");)"),
+            "light");
+
+  // What the page heard once it heard `count` events, and what the command answers then.
+  const auto after = [&](int count) {
+    return session.eval(R"(
+      for (let i = 0; i < 600 && heard.theme.length < )" +
+                        std::to_string(count) + R"(; ++i) {
+        await new Promise((resolve) => setTimeout(resolve, 25));
+      }
+      return [heard.theme.map((e) => e.payload),
+              await __HALYX_INTERNALS__.invoke("plugin:window|theme")];)");
+  };
+  switch_theme("Adwaita-dark");
+  EXPECT_EQ(after(1), parse(R"([["dark"], "dark"])"));
+  switch_theme("Adwaita");
+  EXPECT_EQ(after(2), parse(R"([["dark", "light"], "light"])"));
+  // A change that keeps the window light sends nothing; the next switch is the third event.
+  switch_theme("HighContrast");
+  switch_theme("Adwaita-dark");
+  EXPECT_EQ(after(3), parse(R"([["dark", "light", "dark"], "dark"])"));
+}
+
+}  // namespace
+}  // namespace quarnel::testing

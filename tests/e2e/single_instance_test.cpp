@@ -1,0 +1,102 @@
+// One running instance per session bus: a second start is the reopen of the running program
+// and ends at once with status 0; without a bus the program runs on its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "page_session.h"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!session_.x11().connected()) {
+      GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+    }
+    ASSERT_TRUE(session_.started());
+    const auto windows = session_.x11().windows_titled("Quarnel");
+    ASSERT_EQ(windows.size(), 1u);
+    window_ = windows.front().id;
+  }
+
+  // Starts the program a second time on the same bus and folders; its exit status (nullopt
+  // when it did not end within 15 s).
+  std::optional<int> start_again() {
+    ChildProcess second(QUARNEL_E2E_APP, {}, session_.environment().variables());
+    auto status = second.wait(15s);
+    EXPECT_EQ(second.standard_error(), "");
+    return status;
+  }
+
+  // Waits up to 10 s for `condition`.
+  template <class Condition>
+  static bool eventually(Condition condition) {
+    for (int i = 0; i < 200; ++i) {
+      if (condition()) {
+        return true;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  bool minimized() {
+    return session_.eval(
+               R"(return await __HALYX_INTERNALS__.invoke("plugin:window|is_minimized");)") == true;
+  }
+
+  PageSession session_{"window"};
+  unsigned long window_ = 0;
+};
+
+TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithStatusZero) {
+  // Another program's window takes the focus.
+  const std::string file = (session_.environment().home() / "offered.txt").string();
+  ChildProcess other(QUARNEL_DRAG_SOURCE, {file}, session_.environment().variables());
+  ASSERT_TRUE(eventually([&] {
+    const auto windows = session_.x11().windows_titled("Drag source");
+    return !windows.empty() && windows.front().viewable &&
+           session_.x11().has_focus(windows.front().id);
+  })) << "the other window never got the focus";
+  ASSERT_FALSE(session_.x11().has_focus(window_));
+
+  EXPECT_EQ(start_again(), 0);
+  EXPECT_TRUE(eventually([&] { return session_.x11().has_focus(window_); }))
+      << "the running window did not come to the front";
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+  // The running program goes on as before.
+  EXPECT_FALSE(session_.app().wait(0ms).has_value());
+  EXPECT_EQ(session_.eval("return location.pathname;"), "/");
+}
+
+TEST_F(SingleInstance, ASecondStartLeavesAMinimizedWindowMinimized) {
+  ASSERT_EQ(std::system(("xdotool windowminimize --sync " + std::to_string(window_)).c_str()), 0);
+  ASSERT_TRUE(eventually([&] { return minimized(); }));
+  EXPECT_EQ(start_again(), 0);
+  // The reopen must not restore the window: give a wrong restore the time to show.
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(minimized());
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+}
+
+TEST(SingleInstanceWithoutABus, TheProgramStartsAndRunsNormally) {
+  if (!X11Probe().connected()) {
+    GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+  }
+  PageSession session("window", std::make_shared<AppEnvironment>(AppEnvironment::Bus::none));
+  ASSERT_TRUE(session.started());
+  EXPECT_EQ(session.eval(R"(return await __HALYX_INTERNALS__.invoke("plugin:window|title");)"),
+            "Quarnel");
+  EXPECT_EQ(session.app().standard_error(), "");
+  session.app().signal(SIGTERM);
+  EXPECT_EQ(session.app().wait(20s), 0);
+}
+
+}  // namespace
+}  // namespace quarnel::testing
