@@ -25,7 +25,8 @@ int main() {
         }
         return built;
       });
-  auto system = platform::gtk::make_gtk_window_system(definition.configuration.identifier);
+  auto system = platform::gtk::make_gtk_window_system(
+      platform::gtk::GtkOptions{.application_id = definition.configuration.identifier});
   if (!system) {
     std::fprintf(stderr, "%s\n", system.error().c_str());
     return 101;
