@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 #include <functional>
 
+#include "app_environment.h"
 #include "http_server.h"
 #include "process.h"
 #include "x11_probe.h"
@@ -33,8 +34,10 @@ class SenderIdentity : public ::testing::TestWithParam<Navigation> {
     if (GetParam() == Navigation::by_the_page) {
       options.html_insert = "<script>window.quarnelTest = { navigate: true };</script>";
     }
+    ASSERT_TRUE(environment_.ready()) << environment_.error();
     server_.emplace(QUARNEL_E2E_PAGES "/sender-identity", QUARNEL_E2E_PORT, options);
-    app_ = std::make_unique<ChildProcess>(QUARNEL_E2E_NAVIGATING_APP, std::vector<std::string>{});
+    app_ = std::make_unique<ChildProcess>(QUARNEL_E2E_NAVIGATING_APP, std::vector<std::string>{},
+                                          environment_.variables());
   }
 
   // Reads reports until one of `page` satisfies `done`, failing every remote report that shows
@@ -59,6 +62,7 @@ class SenderIdentity : public ::testing::TestWithParam<Navigation> {
   std::int64_t refused() const { return last_remote_.at("refused").to_number<std::int64_t>(); }
 
   X11Probe probe_;
+  AppEnvironment environment_;
   std::optional<HttpServer> server_;
   std::unique_ptr<ChildProcess> app_;
   object last_remote_{{"refused", 0}};
@@ -73,7 +77,7 @@ TEST_P(SenderIdentity, NothingIsGrantedToTheRemotePageUntilTheFrontEndCommits) {
   ASSERT_TRUE(report_until(
       "remote", [](const object& r) { return r.at("refused").to_number<std::int64_t>() >= 200; }));
   if (GetParam() == Navigation::by_the_program) {
-    app_->signal(SIGUSR1);  // the program loads the front end's address itself
+    app_->signal(SIGUSR2);  // the program loads the front end's address itself
   }
   // The load reached the server, which holds its answer: the front end cannot commit yet.
   ASSERT_TRUE(server_->wait_for_held(60s)) << app_->standard_error();

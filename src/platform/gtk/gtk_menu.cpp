@@ -1,6 +1,8 @@
 #include "platform/gtk/gtk_menu.h"
 
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -20,6 +22,35 @@ void on_activate(GtkMenuItem*, gpointer data) {
   } else if (binding->target.activate) {
     binding->target.activate(binding->entry.token);
   }
+}
+
+// The shortcuts of a group's editing items, as (lower-case key, modifiers).
+using ShortcutSet = std::set<std::pair<guint, guint>>;
+constexpr const char* kEngineEditsKey = "quarnel-engine-edit-shortcuts";
+
+bool is_engine_edit(StandardAction action) {
+  switch (action) {
+    case StandardAction::undo:
+    case StandardAction::redo:
+    case StandardAction::cut:
+    case StandardAction::copy:
+    case StandardAction::paste:
+    case StandardAction::select_all:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ShortcutSet& engine_edits_of(GtkAccelGroup* shortcuts) {
+  auto* set = static_cast<ShortcutSet*>(g_object_get_data(G_OBJECT(shortcuts), kEngineEditsKey));
+  if (set == nullptr) {
+    set = new ShortcutSet();
+    g_object_set_data_full(
+        G_OBJECT(shortcuts), kEngineEditsKey, set,
+        +[](gpointer data) { delete static_cast<ShortcutSet*>(data); });
+  }
+  return *set;
 }
 
 GdkPixbuf* icon_pixbuf(const MenuEntryView& entry) {
@@ -79,6 +110,9 @@ GtkWidget* build_item(const MenuEntryView& entry, GtkAccelGroup* shortcuts,
   GdkModifierType modifiers{};
   if (entry.shortcut && gdk_shortcut(*entry.shortcut, key, modifiers)) {
     gtk_widget_add_accelerator(item, "activate", shortcuts, key, modifiers, GTK_ACCEL_VISIBLE);
+    if (is_engine_edit(entry.action)) {
+      engine_edits_of(shortcuts).emplace(gdk_keyval_to_lower(key), modifiers);
+    }
   }
   auto* binding = new Binding{target, entry};
   binding->entry.children.clear();
@@ -114,6 +148,18 @@ bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& mo
   modifiers = GdkModifierType(mask);
   // Some keys (the arrows, Home, End...) are shortcuts only together with a modifier.
   return gtk_accelerator_valid(key, modifiers);
+}
+
+bool is_engine_edit_shortcut(GtkWindow* window, const GdkEventKey* press) {
+  const guint key = gdk_keyval_to_lower(press->keyval);
+  const guint modifiers = press->state & gtk_accelerator_get_default_mod_mask();
+  for (GSList* group = gtk_accel_groups_from_object(G_OBJECT(window)); group != nullptr;
+       group = group->next) {
+    if (engine_edits_of(GTK_ACCEL_GROUP(group->data)).count({key, modifiers}) > 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,

@@ -42,4 +42,8 @@ class PopupTrigger {
 // The GDK key and modifiers for a shortcut; false when this platform has no such key.
 bool gdk_shortcut(const KeyEquivalent& shortcut, guint& key, GdkModifierType& modifiers);
 
+// Whether a press is the shortcut of an editing item (undo, redo, cut, copy, paste, select all)
+// in one of the window's menus: the engine carries those out itself when a page has the focus.
+bool is_engine_edit_shortcut(GtkWindow* window, const GdkEventKey* press);
+
 }  // namespace quarnel::platform::gtk

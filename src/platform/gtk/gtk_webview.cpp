@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/gtk/page_first_window.h"
 #include "platform/url/url.h"
 
 namespace quarnel::platform::gtk {
@@ -103,6 +104,12 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
     : handler_(handler),
       content_manager_(
           GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
+  add_user_script(content_manager_.get(), kKeyReportScript);
+  g_signal_connect(content_manager_.get(),
+                   (std::string("script-message-received::") + kKeyReportHandler).c_str(),
+                   G_CALLBACK(&GtkNativeWebView::on_key_report), this);
+  webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
+                                                              kKeyReportHandler);
   for (const auto& source : spec.user_scripts) {
     add_user_script(content_manager_.get(), source);
   }
@@ -237,6 +244,21 @@ void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavasc
   std::string message = text != nullptr ? text : "";
   g_free(text);
   self->handler_.on_script_message(std::move(message));
+}
+
+void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                                     gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) {
+    return;
+  }
+  gchar* text = jsc_value_to_string(value);
+  const auto report = parse_page_key_report(text != nullptr ? text : "");
+  g_free(text);
+  if (report) {
+    page_first_window_take_report(gtk_widget_get_toplevel(GTK_WIDGET(self->view_.get())), *report);
+  }
 }
 
 void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

@@ -41,6 +41,9 @@ class GtkNativeWebView final : public NativeWebView {
   PhysicalSize size() const override;
 
  private:
+  // The page's word on a key press it has finished with, for the window's shortcuts.
+  static void on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                            gpointer data);
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                 gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);

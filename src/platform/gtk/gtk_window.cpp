@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/gtk/gtk_screens.h"
+#include "platform/gtk/page_first_window.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -37,7 +38,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
       maximizable_(spec.maximizable),
       minimizable_(spec.minimizable),
       always_on_top_(spec.always_on_top) {
-  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  window_ = GTK_WINDOW(new_page_first_window());
   window_ref_ = GObjectPtr<GtkWindow>::ref(window_);
   gtk_window_set_title(window_, spec.title.c_str());
   gtk_window_set_default_size(window_, logical(spec.width), logical(spec.height));

@@ -16,8 +16,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app_environment.h"
 #include "http_server.h"
 #include "process.h"
+#include "wait.h"
 #include "x11_probe.h"
 
 namespace quarnel::testing {
@@ -38,6 +40,7 @@ class Memcheck : public ::testing::TestWithParam<Ending> {
     if (!probe_.connected()) {
       GTEST_SKIP() << "no X display; run through tests/sanitize.sh memcheck";
     }
+    ASSERT_TRUE(environment_.ready()) << environment_.error();
     server_.emplace(QUARNEL_E2E_PAGES "/memcheck", QUARNEL_E2E_PORT);
     log_ = std::string(QUARNEL_MEMCHECK_LOG_DIR) + "/memcheck-" +
            (GetParam() == Ending::window_manager_close ? "close" : "quit") + ".xml";
@@ -45,7 +48,8 @@ class Memcheck : public ::testing::TestWithParam<Ending> {
         "/usr/bin/valgrind",
         std::vector<std::string>{"--tool=memcheck", "--xml=yes", "--xml-file=" + log_,
                                  "--suppressions=" QUARNEL_MEMCHECK_SUPPRESSIONS,
-                                 "--num-callers=40", "--leak-check=no", QUARNEL_E2E_APP});
+                                 "--num-callers=40", "--leak-check=no", QUARNEL_E2E_APP},
+        environment_.variables());
   }
 
   boost::json::object report(const char* page) {
@@ -60,13 +64,13 @@ class Memcheck : public ::testing::TestWithParam<Ending> {
   }
 
   unsigned long window() {
-    for (int i = 0; i < 600; ++i) {
-      auto windows = probe_.windows_titled("Quarnel");
-      if (!windows.empty())
-        return windows.front().id;
-      std::this_thread::sleep_for(100ms);
-    }
-    return 0;
+    unsigned long id = 0;
+    wait_until([&] {
+      const auto windows = probe_.windows_titled("Quarnel");
+      id = windows.empty() ? 0 : windows.front().id;
+      return id != 0;
+    });
+    return id;
   }
 
   // The faults memcheck wrote, each with its stack, as text.
@@ -88,6 +92,7 @@ class Memcheck : public ::testing::TestWithParam<Ending> {
   }
 
   X11Probe probe_;
+  AppEnvironment environment_;
   std::optional<HttpServer> server_;
   std::unique_ptr<ChildProcess> app_;
   std::string log_;

@@ -1,4 +1,4 @@
-// The application as quarnel_e2e_app is, except that SIGUSR1 makes it start a load of its front
+// The application as quarnel_e2e_app is, except that SIGUSR2 makes it start a load of its front
 // end's "held/index.html?after=program" in the main web view itself, the way the program loads
 // its start address: a real-window test can then see what the page showing may do while a load
 // that the program started is on its way.
@@ -40,7 +40,7 @@ int main() {
     app::fatal(system.error());
   }
   shell::Shell shell(std::move(*builder), std::move(definition), **system);
-  const guint source = g_unix_signal_add(SIGUSR1, &load_front_end, &shell);
+  const guint source = g_unix_signal_add(SIGUSR2, &load_front_end, &shell);
   const shell::ShellOutcome outcome = shell.run();
   g_source_remove(source);
   if (outcome.status != 0) {
