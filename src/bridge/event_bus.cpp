@@ -159,14 +159,13 @@ class EventBus::Audience {
   EventTarget to_;
 };
 
-EventBus::EventBus(ScriptRunner run_script, WebviewLister live_webviews)
-    : run_script_(std::move(run_script)), live_webviews_(std::move(live_webviews)) {}
+EventBus::EventBus(ScriptSink& sink) : sink_(sink) {}
 
 Expected<EventId> EventBus::listen(std::string_view webview_label, const EventName& event,
                                    const EventTarget& target, CallbackId handler) {
   const EventId id = next_id();
   std::lock_guard lock(mutex_);
-  if (auto ran = run_script_(webview_label, listen_script(event.text(), target, id, handler));
+  if (auto ran = sink_.run_script(webview_label, listen_script(event.text(), target, id, handler));
       !ran) {
     return fail(std::move(ran).error());
   }
@@ -220,10 +219,7 @@ Expected<void> EventBus::deliver(const Audience& audience, std::string_view even
   if (!payload_json) {
     return fail(std::move(payload_json).error());
   }
-  std::optional<std::vector<std::string>> live;
-  if (live_webviews_) {
-    live = live_webviews_();
-  }
+  const std::optional<std::vector<std::string>> live = sink_.live_webviews();
 
   std::vector<std::pair<EventId, std::shared_ptr<const NativeListener>>> natives;
   {
@@ -240,7 +236,7 @@ Expected<void> EventBus::deliver(const Audience& audience, std::string_view even
           ids.push_back(listener.id);
         }
       }
-      return run_script_(webview_label, delivery_script(event, *payload_json, ids));
+      return sink_.run_script(webview_label, delivery_script(event, *payload_json, ids));
     };
     if (live) {
       for (const std::string& label : *live) {

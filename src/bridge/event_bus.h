@@ -17,14 +17,17 @@
 //   emit to one window W             Window W, WebviewWindow W
 //   emit to one web view V           Webview V, WebviewWindow V
 //
+// Scripts go to the web views through a ScriptSink (script_sink.h), which the owner of the web
+// views implements.
+//
 // Threads: every member may be called from any thread. One lock guards the registry; it is held
 // while the ids are collected and the scripts requested (and, for listen, while the
 // registration script is requested and the entry added), so that the scripts reach each web
-// view in registry order. The script runner is called under that lock: it must not call back
-// into the bus, and from a worker thread it must hand the script over without waiting for the
-// main thread (the main thread may itself be waiting for the lock to emit). The web-view lister
-// is called before the lock is taken. Native listeners are called after the lock has been
-// released, on the emitting thread, and may use the bus.
+// view in registry order. The sink runs scripts under that lock: it must not call back into the
+// bus, and from a worker thread it must hand the script over without waiting for the main thread
+// (the main thread may itself be waiting for the lock to emit). The sink lists the live web
+// views before the lock is taken. Native listeners are called after the lock has been released,
+// on the emitting thread, and may use the bus.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -42,6 +45,7 @@
 #include "bridge/bridge_request.h"
 #include "bridge/event_name.h"
 #include "bridge/event_target.h"
+#include "bridge/script_sink.h"
 #include "platform/expected.h"
 
 namespace quarnel::bridge {
@@ -94,15 +98,8 @@ using NativeListener = std::function<void(const NativeEvent&)>;
 
 class EventBus {
  public:
-  // Runs a script in one web view's main frame; fails when it cannot be run (web view gone,
-  // event loop ended). Scripts must reach each web view in the order requested.
-  using ScriptRunner =
-      std::function<Expected<void>(std::string_view webview_label, std::string script)>;
-  // The labels of the web views that exist now, in the order delivery visits them.
-  using WebviewLister = std::function<std::vector<std::string>()>;
-
-  // Without a lister, delivery visits every web view label of the registry, in label order.
-  explicit EventBus(ScriptRunner run_script, WebviewLister live_webviews = {});
+  // `sink` must outlive the bus.
+  explicit EventBus(ScriptSink& sink);
   EventBus(const EventBus&) = delete;
   EventBus& operator=(const EventBus&) = delete;
 
@@ -110,7 +107,7 @@ class EventBus {
 
   // Takes the next id, runs the registration script in `webview_label` and, once the script was
   // requested, registers (target, id) for that web view. A script that cannot be run fails the
-  // call with the runner's error and registers nothing (the id stays used).
+  // call with the sink's error and registers nothing (the id stays used).
   Expected<EventId> listen(std::string_view webview_label, const EventName& event,
                            const EventTarget& target, CallbackId handler);
   // Removes the page listener `id` of `event` in every web view; unknown ids are ignored.
@@ -118,7 +115,7 @@ class EventBus {
 
   // ---- Emitting ----
   // Each fails with "only alphanumeric, '-', '/', ':', '_' permitted for event names: <name>"
-  // for a name that breaks the rule, with encode_payload's error, or with the runner's error of
+  // for a name that breaks the rule, with encode_payload's error, or with the sink's error of
   // the first web view whose delivery script could not be run; delivery stops there, and native
   // listeners are then not called. A null payload is delivered as null.
 
@@ -179,8 +176,7 @@ class EventBus {
 
   EventId next_id() { return next_id_.fetch_add(1, std::memory_order_relaxed); }
 
-  const ScriptRunner run_script_;
-  const WebviewLister live_webviews_;
+  ScriptSink& sink_;
   std::atomic<EventId> next_id_{0};
 
   mutable std::mutex mutex_;

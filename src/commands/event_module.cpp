@@ -88,20 +88,6 @@ Command command(Expected<T> (*body)(EventBus&, const Invocation&)) {
 
 }  // namespace
 
-std::shared_ptr<bridge::EventBus> make_event_bus(AppRuntime& runtime) {
-  auto run_script = [&runtime](std::string_view webview_label, std::string script) {
-    return runtime.evaluate_script(webview_label, std::move(script));
-  };
-  auto live_webviews = [&runtime] {
-    std::vector<std::string> labels;
-    for (WebviewEntry& entry : runtime.webviews()) {
-      labels.push_back(std::move(entry.label));
-    }
-    return labels;
-  };
-  return std::make_shared<bridge::EventBus>(std::move(run_script), std::move(live_webviews));
-}
-
 EventModule::EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus)
     : runtime_(runtime), bus_(std::move(bus)) {}
 

@@ -9,10 +9,6 @@
 
 namespace quarnel::commands {
 
-// An event bus that runs its scripts through runtime.evaluate_script and delivers to the web
-// views runtime.webviews() lists. `runtime` must outlive the bus.
-std::shared_ptr<bridge::EventBus> make_event_bus(AppRuntime& runtime);
-
 // Serves, each as a task on the runtime's pool:
 //   listen    event: event name, target: EventTarget, handler: CallbackId -> the new EventId
 //             (registered for the calling web view)

@@ -1,5 +1,6 @@
 #include "shell/app_window.h"
 
+#include "commands/geometry_json.h"
 #include "shell/shell.h"
 
 namespace quarnel::shell {
@@ -16,13 +17,11 @@ void AppWindow::on_destroyed() {
   shell_.handle_destroyed(*this);
 }
 void AppWindow::on_resized(platform::PhysicalSize size) {
-  shell_.emit_window_event(*this, bridge::builtin_events::kResize,
-                           {{"width", size.width}, {"height", size.height}});
+  shell_.emit_window_event(*this, bridge::builtin_events::kResize, commands::size_json(size));
 }
 
 void AppWindow::on_moved(platform::PhysicalPosition position) {
-  shell_.emit_window_event(*this, bridge::builtin_events::kMove,
-                           {{"x", position.x}, {"y", position.y}});
+  shell_.emit_window_event(*this, bridge::builtin_events::kMove, commands::position_json(position));
 }
 
 void AppWindow::on_focus_changed(bool focused) {
@@ -31,9 +30,11 @@ void AppWindow::on_focus_changed(bool focused) {
 }
 
 void AppWindow::on_scale_changed(double scale_factor, platform::PhysicalSize size) {
+  // The factor goes out as the window system reports it: one that JSON cannot hold fails the
+  // emit, which the shell reports.
   shell_.emit_window_event(
       *this, bridge::builtin_events::kScaleChange,
-      {{"scaleFactor", scale_factor}, {"size", {{"width", size.width}, {"height", size.height}}}});
+      boost::json::object{{"scaleFactor", scale_factor}, {"size", commands::size_json(size)}});
 }
 
 void AppWindow::on_theme_changed(platform::Theme theme) {

@@ -1,11 +1,13 @@
 #include "shell/shell.h"
 
+#include <cstdio>
+
 #include <boost/json/value_from.hpp>
 
 #include "bridge/bootstrap_scripts.h"
 #include "bridge/protocol.h"
 #include "commands/builtin_modules.h"
-#include "commands/event_module.h"
+#include "commands/geometry_json.h"
 #include "commands/menu/default_menu.h"
 #include "commands/menu/menu_view_builder.h"
 #include "shell/asset_scheme.h"
@@ -61,6 +63,17 @@ platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
   return spec;
 }
 
+// A built-in event that could not be delivered is reported with one line on standard error; the
+// window and the other events go on.
+void report_undelivered(std::string_view event, const Expected<void>& delivered) {
+  if (delivered) {
+    return;
+  }
+  const std::string line = "quarnel: could not deliver the event " + std::string(event) + ": " +
+                           delivered.error() + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definition) {
   bridge::LocalPageRule rule;
   if (const url::Url* front_end = definition.front_end_address()) {
@@ -78,7 +91,7 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
       system_(system),
       base_address_(base_address_of(definition_)),
       channel_queue_(std::make_shared<bridge::ChannelDataQueue>()),
-      events_(commands::make_event_bus(*this)),
+      events_(std::make_shared<bridge::EventBus>(static_cast<bridge::ScriptSink&>(*this))),
       menus_(system_, commands::menu::display_name_of(definition_)) {
   // The definition declares no menu, so the default application menu is installed before the
   // command modules are registered.
@@ -198,8 +211,10 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
     std::lock_guard lock(windows_mutex_);
     windows_.emplace(settings.label, std::move(window));
   }
-  (void)events_->emit(bridge::builtin_events::kWindowCreated, {{"label", settings.label}});
-  (void)events_->emit(bridge::builtin_events::kWebviewCreated, {{"label", settings.label}});
+  for (const std::string_view event :
+       {bridge::builtin_events::kWindowCreated, bridge::builtin_events::kWebviewCreated}) {
+    report_undelivered(event, events_->emit(event, {{"label", settings.label}}));
+  }
   return {};
 }
 
@@ -344,6 +359,19 @@ Expected<void> Shell::evaluate_script(std::string_view webview_label, std::strin
   return {};
 }
 
+Expected<void> Shell::run_script(std::string_view webview_label, std::string script) {
+  return evaluate_script(webview_label, std::move(script));
+}
+
+std::optional<std::vector<std::string>> Shell::live_webviews() const {
+  std::lock_guard lock(windows_mutex_);
+  std::vector<std::string> labels;
+  for (const auto& [label, window] : windows_) {
+    labels.push_back(window->webview_label());
+  }
+  return labels;
+}
+
 std::shared_ptr<commands::ResourceTable> Shell::window_resources(std::string_view label) {
   std::lock_guard lock(windows_mutex_);
   auto found = windows_.find(label);
@@ -381,12 +409,12 @@ bool Shell::handle_close_request(AppWindow& window) {
 
 void Shell::emit_window_event(const AppWindow& window, std::string_view event,
                               const boost::json::value& payload) {
-  (void)events_->emit_to_window(window.label(), event, payload);
+  report_undelivered(event, events_->emit_to_window(window.label(), event, payload));
 }
 
 void Shell::handle_drag(AppWindow& window, const platform::DragEvent& event) {
   namespace names = bridge::builtin_events;
-  const boost::json::object position{{"x", event.position.x}, {"y", event.position.y}};
+  const boost::json::value position = commands::pointer_json(event.position);
   boost::json::value payload = nullptr;
   std::string_view name;
   switch (event.kind) {
@@ -410,7 +438,8 @@ void Shell::handle_drag(AppWindow& window, const platform::DragEvent& event) {
   }
   // The web view is its window's whole content, so the drag is addressed to every target that
   // carries the window's label.
-  (void)events_->emit_to(bridge::EventTarget::any_label(window.label()), name, payload);
+  report_undelivered(
+      name, events_->emit_to(bridge::EventTarget::any_label(window.label()), name, payload));
 }
 
 void Shell::handle_destroyed(AppWindow& window) {
@@ -432,7 +461,8 @@ void Shell::handle_destroyed(AppWindow& window) {
       retired_window_tables_.push_back(removed->window_resources());
       retired_webview_tables_.push_back(removed->webview_resources());
     }
-    (void)events_->emit_to_window(label, bridge::builtin_events::kDestroyed);
+    report_undelivered(bridge::builtin_events::kDestroyed,
+                       events_->emit_to_window(label, bridge::builtin_events::kDestroyed));
     removed.reset();
     if (none_left) {
       system_.quit();  // exit requested; nothing prevents it

@@ -14,6 +14,7 @@
 #include "bridge/channels.h"
 #include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
+#include "bridge/script_sink.h"
 #include "commands/app_runtime.h"
 #include "commands/menu/app_menus.h"
 #include "commands/menu/menu_object.h"
@@ -31,7 +32,7 @@ struct ShellOutcome {
   std::string fatal_message;
 };
 
-class Shell final : public commands::AppRuntime {
+class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
  public:
   Shell(ShellBuilder builder, definition::AppDefinition definition, platform::WindowSystem& system);
   Shell(const Shell&) = delete;
@@ -91,6 +92,10 @@ class Shell final : public commands::AppRuntime {
   std::shared_ptr<commands::ResourceTable> window_resources(std::string_view label) override;
   std::shared_ptr<commands::ResourceTable> webview_resources(std::string_view label) override;
   commands::menu::AppMenus* app_menus() override { return &menus_; }
+
+  // bridge::ScriptSink: the event bus's scripts go to the web views through evaluate_script.
+  Expected<void> run_script(std::string_view webview_label, std::string script) override;
+  std::optional<std::vector<std::string>> live_webviews() const override;
 
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);

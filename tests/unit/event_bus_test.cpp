@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,22 +28,23 @@ constexpr std::string_view kDeliveryStart =
 constexpr std::string_view kDeliveryEnd = "]) })()";
 
 // Plays the web views: records the scripts run in each, fails for the labels in `failing`, and
-// lists `live` as the web views that exist.
-class FakePages {
+// lists `live` as the web views that exist (nothing when `lists_webviews` is off).
+class FakePages final : public ScriptSink {
  public:
-  EventBus::ScriptRunner runner() {
-    return [this](std::string_view label, std::string script) -> Expected<void> {
-      std::lock_guard lock(mutex_);
-      if (failing.count(std::string(label)) != 0) {
-        return fail("webview " + std::string(label) + " cannot run scripts");
-      }
-      log.push_back("script " + std::string(label));
-      runs.emplace_back(std::string(label), std::move(script));
-      return {};
-    };
+  Expected<void> run_script(std::string_view label, std::string script) override {
+    std::lock_guard lock(mutex_);
+    if (failing.count(std::string(label)) != 0) {
+      return fail("webview " + std::string(label) + " cannot run scripts");
+    }
+    log.push_back("script " + std::string(label));
+    runs.emplace_back(std::string(label), std::move(script));
+    return {};
   }
-  EventBus::WebviewLister lister() {
-    return [this] { return live; };
+  std::optional<std::vector<std::string>> live_webviews() const override {
+    if (!lists_webviews) {
+      return std::nullopt;
+    }
+    return live;
   }
 
   // The delivery scripts run in `label`, oldest first.
@@ -57,6 +59,7 @@ class FakePages {
   }
 
   std::vector<std::string> live = {"main"};
+  bool lists_webviews = true;
   std::set<std::string> failing;
   std::vector<std::pair<std::string, std::string>> runs;
   std::vector<std::string> log;  // "script <label>" and whatever the test adds
@@ -115,7 +118,7 @@ TEST(EventBus, ScriptTexts) {
 TEST(EventBus, ListenRunsTheRegistrationScriptInTheCallingWebviewAndCountsIdsAcrossWebviews) {
   FakePages pages;
   pages.live = {"main", "second"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   const struct {
     const char* webview;
     const char* event;
@@ -144,7 +147,7 @@ TEST(EventBus, ListenRunsTheRegistrationScriptInTheCallingWebviewAndCountsIdsAcr
 
 TEST(EventBus, IdsStayUniqueUnderConcurrentListens) {
   FakePages pages;
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   constexpr int kThreads = 4;
   constexpr int kPerThread = 100;
   std::vector<std::vector<EventId>> ids(kThreads);
@@ -171,7 +174,7 @@ TEST(EventBus, IdsStayUniqueUnderConcurrentListens) {
 
 TEST(EventBus, EveryEmitKindReachesTheListenersOfItsFilter) {
   FakePages pages;
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   const std::pair<const char*, EventTarget> listeners[] = {
       {"Any", EventTarget::any()},
       {"App", EventTarget::app()},
@@ -253,7 +256,7 @@ TEST(EventBus, EveryEmitKindReachesTheListenersOfItsFilter) {
 TEST(EventBus, ListenersAreReachedOnlyThroughTheirOwnWebview) {
   FakePages pages;
   pages.live = {"main", "second", "quiet"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   const EventId in_main = bus.listen("main", name("e"), EventTarget::any(), 1).value();
   const EventId in_second = bus.listen("second", name("e"), EventTarget::any(), 1).value();
   bus.listen("quiet", name("other"), EventTarget::any(), 1).value();
@@ -267,7 +270,7 @@ TEST(EventBus, ListenersAreReachedOnlyThroughTheirOwnWebview) {
 
 TEST(EventBus, PayloadIsNullWithoutOne) {
   FakePages pages;
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   bus.listen("main", name("e"), EventTarget::any(), 1).value();
   ASSERT_TRUE(bus.emit("e"));
   ASSERT_TRUE(bus.emit_to(EventTarget::any(), "e", "light"));
@@ -280,7 +283,7 @@ TEST(EventBus, PayloadIsNullWithoutOne) {
 TEST(EventBus, UnlistenStopsDeliveryInEveryWebview) {
   FakePages pages;
   pages.live = {"main", "second"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   const EventId first = bus.listen("main", name("e"), EventTarget::any(), 1).value();
   const EventId second = bus.listen("main", name("e"), EventTarget::any(), 2).value();
   const EventId elsewhere = bus.listen("second", name("e"), EventTarget::any(), 3).value();
@@ -309,7 +312,7 @@ TEST(EventBus, ListenWhoseScriptFailsRegistersNothing) {
   FakePages pages;
   pages.live = {"main", "broken"};
   pages.failing = {"broken"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   const auto refused = bus.listen("broken", name("e"), EventTarget::any(), 1);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "webview broken cannot run scripts");
@@ -323,7 +326,7 @@ TEST(EventBus, ListenWhoseScriptFailsRegistersNothing) {
 TEST(EventBus, DeliveryStopsAtTheFirstWebviewThatFails) {
   FakePages pages;
   pages.live = {"a", "b", "c"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   for (const char* label : {"a", "b", "c"}) {
     bus.listen(label, name("e"), EventTarget::any(), 1).value();
   }
@@ -342,7 +345,7 @@ TEST(EventBus, DeliveryStopsAtTheFirstWebviewThatFails) {
 TEST(EventBus, DeliveryVisitsOnlyLiveWebviews) {
   FakePages pages;
   pages.live = {"main", "gone"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   bus.listen("gone", name("e"), EventTarget::any(), 1).value();
   const EventId in_main = bus.listen("main", name("e"), EventTarget::any(), 1).value();
   pages.live = {"main"};
@@ -356,7 +359,7 @@ TEST(EventBus, DeliveryVisitsOnlyLiveWebviews) {
 TEST(EventBus, NativeListenersRunAfterThePageListeners) {
   FakePages pages;
   pages.live = {"main", "second"};
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   bus.listen("main", name("e"), EventTarget::any(), 1).value();
   bus.listen("second", name("e"), EventTarget::any(), 1).value();
   std::vector<std::string> payloads;
@@ -383,7 +386,7 @@ TEST(EventBus, NativeListenersRunAfterThePageListeners) {
 
 TEST(EventBus, NativeListenersPassTheSameFilters) {
   FakePages pages;
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   std::vector<EventId> called;
   auto record = [&](const NativeEvent& event) { called.push_back(event.id); };
   const EventId any = bus.listen_native("e", record).value();
@@ -398,7 +401,7 @@ TEST(EventBus, NativeListenersPassTheSameFilters) {
 
 TEST(EventBus, NativeEmittersAreRefusedBadNamesAndUnencodablePayloads) {
   FakePages pages;
-  EventBus bus(pages.runner(), pages.lister());
+  EventBus bus(pages);
   bus.listen("main", name("e"), EventTarget::any(), 1).value();
   pages.runs.clear();
   const std::string bad_name =
@@ -444,7 +447,7 @@ TEST(EventBus, CloseRequestedListenerQuestion) {
     SCOPED_TRACE(to_json_text(c.target) + " " + c.event);
     FakePages pages;
     pages.live = {"main", "other"};
-    EventBus bus(pages.runner(), pages.lister());
+    EventBus bus(pages);
     EXPECT_FALSE(bus.has_close_requested_listener("main"));
     // Registered from another web view: any web view's listener counts.
     const EventId id = bus.listen("other", name(c.event), c.target, 1).value();
@@ -454,9 +457,10 @@ TEST(EventBus, CloseRequestedListenerQuestion) {
   }
 }
 
-TEST(EventBus, WithoutListerEveryRegisteredWebviewIsVisited) {
+TEST(EventBus, WithoutALiveListEveryRegisteredWebviewIsVisited) {
   FakePages pages;
-  EventBus bus(pages.runner());
+  pages.lists_webviews = false;
+  EventBus bus(pages);
   bus.listen("b", name("e"), EventTarget::any(), 1).value();
   bus.listen("a", name("e"), EventTarget::any(), 1).value();
   pages.log.clear();
