@@ -2,17 +2,16 @@
 // What the command modules see of the running application: its windows and web views, the
 // main thread, the worker pool, script evaluation and the resource tables. The shell
 // implements it; tests use a fake.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "commands/resource_table.h"
 #include "definition/app_definition.h"
 #include "platform/expected.h"
+#include "platform/main_thread.h"
 #include "platform/task_pool.h"
 #include "platform/window_system.h"
 
@@ -27,9 +26,6 @@ struct WebviewEntry {
   std::string label;
 };
 
-// The text a failed hand-over to the main thread carries.
-inline constexpr std::string_view kEventLoopClosed = "the event loop has been closed";
-
 class AppRuntime {
  public:
   virtual ~AppRuntime() = default;
@@ -37,20 +33,9 @@ class AppRuntime {
   virtual const definition::AppDefinition& definition() const = 0;
   virtual platform::TaskPool& tasks() = 0;
 
-  // Runs `work` on the main thread and waits for it without a time limit; runs it directly when
-  // called there. Fails with kEventLoopClosed once the event loop has ended.
-  virtual Expected<void> run_on_main(const std::function<void()>& work) = 0;
-
-  // The value `work` returns on the main thread.
-  template <class F>
-  auto call_on_main(F&& work) -> Expected<std::invoke_result_t<F>> {
-    using R = std::invoke_result_t<F>;
-    std::optional<R> result;
-    if (auto ran = run_on_main([&] { result.emplace(work()); }); !ran) {
-      return fail(ran.error());
-    }
-    return std::move(*result);
-  }
+  // The hand-over to the main thread; it fails with platform::kEventLoopClosed once the event
+  // loop has ended.
+  virtual platform::MainThread& main_thread() = 0;
 
   // Main thread only.
   virtual platform::WindowSystem& window_system() = 0;

@@ -104,9 +104,8 @@ bool EventModule::handle(std::string_view command_name, Invocation& call) {
   } else {
     return false;
   }
-  // The task owns the call; the pool wants a copyable task, so the call is shared.
-  auto owned = std::make_shared<Invocation>(std::move(call));
-  runtime_.tasks().spawn([bus = bus_, owned, run = std::move(run)] { run(*bus, *owned); });
+  runtime_.tasks().spawn(
+      [bus = bus_, call = std::move(call), run = std::move(run)]() mutable { run(*bus, call); });
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "commands/menu_module.h"
 
+#include "commands/command_support.h"
 #include "commands/menu/menu_commands.h"
-#include "commands/window_module.h"
 
 namespace quarnel::commands {
 

@@ -2,8 +2,8 @@
 
 #include <boost/json/array.hpp>
 
+#include "commands/command_support.h"
 #include "commands/geometry_json.h"
-#include "commands/window_module.h"
 
 namespace quarnel::commands {
 namespace {

@@ -1,56 +1,17 @@
 #include "commands/window_module.h"
 
-#include <exception>
-#include <memory>
 #include <utility>
 
 #include <boost/json/array.hpp>
 #include <boost/json/string.hpp>
 
+#include "commands/command_support.h"
 #include "commands/geometry_json.h"
 
 namespace quarnel::commands {
 
 namespace json = boost::json;
 using bridge::BridgeResponse;
-
-Expected<std::string> target_label(const bridge::Invocation& call, std::string_view own) {
-  auto label = bridge::optional_arg<std::string>(call, "label");
-  if (!label) {
-    return fail(std::move(label).error());
-  }
-  if (!*label || (*label)->empty()) {
-    return std::string(own);
-  }
-  return std::move(**label);
-}
-
-void answer_in_task(AppRuntime& runtime, bridge::Invocation& call,
-                    std::function<BridgeResponse(const bridge::Invocation&)> body) {
-  // The pool takes copyable tasks; the call itself only moves.
-  auto moved = std::make_shared<bridge::Invocation>(std::move(call));
-  runtime.tasks().spawn([moved, body = std::move(body)] {
-    BridgeResponse response;
-    try {
-      response = body(*moved);
-    } catch (const std::exception& error) {
-      response = BridgeResponse::error_message(std::string("runtime error: ") + error.what());
-    }
-    moved->responder.respond(std::move(response));
-  });
-}
-
-BridgeResponse ask_main_thread(AppRuntime& runtime,
-                               const std::function<Expected<json::value>()>& question) {
-  auto answer = runtime.call_on_main([&] {
-    Expected<json::value> value = question();
-    return value ? BridgeResponse::json(*value) : BridgeResponse::error_message(value.error());
-  });
-  if (!answer) {
-    return BridgeResponse::error_message("runtime error: " + answer.error());
-  }
-  return std::move(*answer);
-}
 
 std::optional<platform::MonitorInfo> monitor_at(const std::vector<platform::MonitorInfo>& monitors,
                                                 platform::PointerPosition point) {

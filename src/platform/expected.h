@@ -1,5 +1,6 @@
 #pragma once
 // A value or an error, for results that the page path hands back instead of throwing.
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -47,6 +48,51 @@ class [[nodiscard]] Expected {
   const E& error() const& { return std::get<1>(state_); }
   E&& error() && { return std::get<1>(std::move(state_)); }
 
+  // `next` applied to the value, itself giving an Expected with the same error type; a failure
+  // passes through untouched.
+  template <class F>
+  auto and_then(F&& next) && {
+    using Next = std::invoke_result_t<F, T&&>;
+    if (!has_value()) {
+      return Next(Unexpected<E>{std::move(*this).error()});
+    }
+    return std::invoke(std::forward<F>(next), std::move(*this).value());
+  }
+  template <class F>
+  auto and_then(F&& next) const& {
+    using Next = std::invoke_result_t<F, const T&>;
+    if (!has_value()) {
+      return Next(Unexpected<E>{error()});
+    }
+    return std::invoke(std::forward<F>(next), value());
+  }
+
+  // `map` applied to the value, giving the value of the result; a failure passes through.
+  template <class F>
+  auto transform(F&& map) && {
+    using U = std::invoke_result_t<F, T&&>;
+    return std::move(*this).and_then([&map](T&& value) -> Expected<U, E> {
+      if constexpr (std::is_void_v<U>) {
+        std::invoke(std::forward<F>(map), std::move(value));
+        return {};
+      } else {
+        return std::invoke(std::forward<F>(map), std::move(value));
+      }
+    });
+  }
+  template <class F>
+  auto transform(F&& map) const& {
+    using U = std::invoke_result_t<F, const T&>;
+    return and_then([&map](const T& value) -> Expected<U, E> {
+      if constexpr (std::is_void_v<U>) {
+        std::invoke(std::forward<F>(map), value);
+        return {};
+      } else {
+        return std::invoke(std::forward<F>(map), value);
+      }
+    });
+  }
+
  private:
   std::variant<T, E> state_;
 };
@@ -63,6 +109,29 @@ class [[nodiscard]] Expected<void, E> {
   explicit operator bool() const { return has_value(); }
   const E& error() const& { return error_; }
   E&& error() && { return std::move(error_); }
+
+  // `next` run on success, itself giving an Expected; a failure passes through untouched.
+  template <class F>
+  auto and_then(F&& next) && {
+    using Next = std::invoke_result_t<F>;
+    if (!has_value()) {
+      return Next(Unexpected<E>{std::move(error_)});
+    }
+    return std::invoke(std::forward<F>(next));
+  }
+  // The value `make` gives on success; a failure passes through.
+  template <class F>
+  auto transform(F&& make) && {
+    using U = std::invoke_result_t<F>;
+    return std::move(*this).and_then([&make]() -> Expected<U, E> {
+      if constexpr (std::is_void_v<U>) {
+        std::invoke(std::forward<F>(make));
+        return {};
+      } else {
+        return std::invoke(std::forward<F>(make));
+      }
+    });
+  }
 
  private:
   E error_{};

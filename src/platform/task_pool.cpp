@@ -20,7 +20,7 @@ TaskPool::~TaskPool() {
   impl_->pool.join();
 }
 
-void TaskPool::spawn(std::function<void()> task) {
+void TaskPool::spawn(Task task) {
   boost::asio::post(impl_->pool, std::move(task));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The worker threads on which asynchronous command bodies run.
-#include <functional>
 #include <memory>
+
+#include "platform/task.h"
 
 namespace quarnel::platform {
 
@@ -12,7 +13,7 @@ class TaskPool {
   TaskPool& operator=(const TaskPool&) = delete;
   ~TaskPool();  // waits for the tasks already spawned
 
-  void spawn(std::function<void()> task);
+  void spawn(Task task);
   // Lets running tasks finish, drops queued ones, and joins the threads.
   void stop();
 

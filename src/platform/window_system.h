@@ -12,6 +12,7 @@
 #include "platform/expected.h"
 #include "platform/geometry.h"
 #include "platform/http.h"
+#include "platform/main_thread.h"
 #include "platform/menu_view.h"
 #include "platform/scheme_responder.h"
 
@@ -164,16 +165,14 @@ struct LoopHandler {
   std::function<void()> on_terminate;
 };
 
-class WindowSystem {
+// Its MainLoopQueue is the queue into the event loop that run() runs.
+class WindowSystem : public MainLoopQueue {
  public:
-  virtual ~WindowSystem() = default;
+  ~WindowSystem() override = default;
 
   // Runs the event loop on the calling thread until quit().
   virtual void run(LoopHandler handler) = 0;
   virtual void quit() = 0;
-  // Hands a task to the main thread; callable from any thread. Tasks run in posting order.
-  virtual void post(std::function<void()> task) = 0;
-  virtual bool is_main_thread() const = 0;
 
   virtual Expected<std::unique_ptr<NativeWindow>> create_window(
       const WindowSpec& window, const WebViewSpec& webview, WindowHandler& window_handler,

@@ -257,37 +257,6 @@ void Shell::handle_extra_button(AppWindow& window, const platform::ExtraButtonEv
   (void)evaluate_script(window.webview_label(), bridge::side_mouse_button_script(side));
 }
 
-Expected<void> Shell::run_on_main(const std::function<void()>& work) {
-  if (system_.is_main_thread()) {
-    work();
-    return {};
-  }
-  auto done = std::make_shared<std::promise<bool>>();
-  std::future<bool> ran = done->get_future();
-  {
-    std::lock_guard lock(main_calls_mutex_);
-    if (loop_closed_) {
-      return fail(std::string(commands::kEventLoopClosed));
-    }
-    main_calls_.push_back(done);
-  }
-  system_.post([this, done, &work] {
-    {
-      std::lock_guard lock(main_calls_mutex_);
-      if (loop_closed_) {
-        return;  // the waiter was already told
-      }
-      main_calls_.remove(done);
-    }
-    work();
-    done->set_value(true);
-  });
-  if (!ran.get()) {
-    return fail(std::string(commands::kEventLoopClosed));
-  }
-  return {};
-}
-
 void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
   // Activations of the bar (a check item toggles, then its id goes to its channel) are handled
   // by the menu records.
@@ -296,12 +265,7 @@ void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
 }
 
 void Shell::close_event_loop() {
-  std::lock_guard lock(main_calls_mutex_);
-  loop_closed_ = true;
-  for (auto& waiting : main_calls_) {
-    waiting->set_value(false);
-  }
-  main_calls_.clear();
+  main_thread_.close();
 }
 
 platform::NativeWindow* Shell::native_window(std::string_view label) {
@@ -340,23 +304,12 @@ Expected<void> Shell::evaluate_script(std::string_view webview_label, std::strin
       return fail("webview not found");
     }
   }
-  auto run = [this, label = std::string(webview_label), script = std::move(script)]() mutable {
-    if (platform::NativeWebView* webview = native_webview(label)) {
-      webview->evaluate_script(std::move(script));
-    }
-  };
-  if (system_.is_main_thread()) {
-    run();
-    return {};
-  }
-  {
-    std::lock_guard lock(main_calls_mutex_);
-    if (loop_closed_) {
-      return fail(std::string(commands::kEventLoopClosed));
-    }
-  }
-  system_.post(std::move(run));
-  return {};
+  return main_thread_.run_here_or_post(
+      [this, label = std::string(webview_label), script = std::move(script)]() mutable {
+        if (platform::NativeWebView* webview = native_webview(label)) {
+          webview->evaluate_script(std::move(script));
+        }
+      });
 }
 
 Expected<void> Shell::run_script(std::string_view webview_label, std::string script) {

@@ -2,8 +2,6 @@
 // The window shell: owns the definition, the windows, the event loop and the bridge, and turns
 // what the window system reports into the application's behaviour.
 #include <atomic>
-#include <future>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,7 +78,7 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   // commands::AppRuntime
   const definition::AppDefinition& definition() const override { return definition_; }
   platform::TaskPool& tasks() override { return tasks_; }
-  Expected<void> run_on_main(const std::function<void()>& work) override;
+  platform::MainThread& main_thread() override { return main_thread_; }
   platform::WindowSystem& window_system() override { return system_; }
   platform::NativeWindow* native_window(std::string_view label) override;
   platform::NativeWebView* native_webview(std::string_view label) override;
@@ -107,6 +105,8 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   ShellBuilder builder_;
   definition::AppDefinition definition_;
   platform::WindowSystem& system_;
+  // Closed when the event loop ends.
+  platform::MainThread main_thread_{system_};
   url::Url base_address_;
   bool setup_done_ = false;
   std::optional<std::string> fatal_;
@@ -124,10 +124,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   std::vector<std::shared_ptr<commands::ResourceTable>> retired_window_tables_;
   std::vector<std::shared_ptr<commands::ResourceTable>> retired_webview_tables_;
 
-  // Hand-overs to the main thread that wait for an answer; failed when the loop ends.
-  std::mutex main_calls_mutex_;
-  bool loop_closed_ = false;
-  std::list<std::shared_ptr<std::promise<bool>>> main_calls_;
   bool released_ = false;
 };
 

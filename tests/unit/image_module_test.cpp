@@ -265,7 +265,7 @@ class TablesOnlyRuntime final : public commands::AppRuntime {
 
   const definition::AppDefinition& definition() const override { std::abort(); }
   platform::TaskPool& tasks() override { std::abort(); }
-  Expected<void> run_on_main(const std::function<void()>&) override { std::abort(); }
+  platform::MainThread& main_thread() override { std::abort(); }
   platform::WindowSystem& window_system() override { std::abort(); }
   platform::NativeWindow* native_window(std::string_view) override { return nullptr; }
   platform::NativeWebView* native_webview(std::string_view) override { return nullptr; }

@@ -392,7 +392,7 @@ class PointerlessSystem final : public platform::WindowSystem {
   explicit PointerlessSystem(platform::WindowSystem& inner) : inner_(inner) {}
   void run(platform::LoopHandler handler) override { inner_.run(std::move(handler)); }
   void quit() override { inner_.quit(); }
-  void post(std::function<void()> task) override { inner_.post(std::move(task)); }
+  void post(platform::Task task) override { inner_.post(std::move(task)); }
   bool is_main_thread() const override { return inner_.is_main_thread(); }
   Expected<std::unique_ptr<platform::NativeWindow>> create_window(
       const platform::WindowSpec& window, const platform::WebViewSpec& webview,
@@ -426,16 +426,11 @@ class TestRuntime final : public commands::AppRuntime {
   explicit TestRuntime(HeadlessApp& app) : inner_(app.shell()), system_(app.system()) {}
 
   FakeWindow window;
-  bool loop_closed = false;
+  void close_event_loop() { main_thread_.close(); }
 
   const definition::AppDefinition& definition() const override { return inner_.definition(); }
   platform::TaskPool& tasks() override { return inner_.tasks(); }
-  Expected<void> run_on_main(const std::function<void()>& work) override {
-    if (loop_closed) {
-      return fail(std::string(commands::kEventLoopClosed));
-    }
-    return inner_.run_on_main(work);
-  }
+  platform::MainThread& main_thread() override { return main_thread_; }
   platform::WindowSystem& window_system() override { return system_; }
   platform::NativeWindow* native_window(std::string_view label) override {
     return label == "fake" ? &window : inner_.native_window(label);
@@ -464,6 +459,7 @@ class TestRuntime final : public commands::AppRuntime {
  private:
   commands::AppRuntime& inner_;
   PointerlessSystem system_;
+  platform::MainThread main_thread_{system_};
 };
 
 struct Answer {
@@ -581,7 +577,7 @@ TEST_F(WindowModuleDirect, WindowSystemFailuresAreRuntimeErrors) {
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.body, R"("runtime error: failed to get cursor position")");
 
-  runtime_.loop_closed = true;
+  runtime_.close_event_loop();
   for (auto* module : {static_cast<bridge::CommandModule*>(&window_module_),
                        static_cast<bridge::CommandModule*>(&webview_module_)}) {
     const char* command = module == &window_module_ ? "inner_size" : "webview_size";
@@ -594,7 +590,7 @@ TEST_F(WindowModuleDirect, WindowSystemFailuresAreRuntimeErrors) {
 
 TEST_F(WindowModuleDirect, ArgumentErrorsComeBeforeTheWindowSystem) {
   // With the event loop closed, anything that reached the main thread would fail differently.
-  runtime_.loop_closed = true;
+  runtime_.close_event_loop();
   const Answer answer = call(window_module_, "monitor_from_point", R"({"x":10})");
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(json::parse(answer.body),

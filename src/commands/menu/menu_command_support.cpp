@@ -8,7 +8,7 @@
 
 #include "commands/menu/menu_builder.h"
 #include "commands/menu/menu_specs.h"
-#include "commands/window_module.h"
+#include "commands/command_support.h"
 
 namespace quarnel::commands::menu {
 

@@ -90,7 +90,7 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
 }  // namespace
 
 void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::string& scheme,
-                             MainPoster post, MainThreadTest on_main_thread) {
+                             MainThread& main_thread) {
   auto request = GObjectPtr<WebKitURISchemeRequest>::ref(raw_request);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(raw_request);
   GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr;
@@ -112,23 +112,20 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::str
   }
 
   SchemeResponder::Sink sink;
-  sink.respond = [request, post, on_main_thread](SchemeResponse response) {
-    if (on_main_thread()) {
-      finish(request.get(), std::move(response));
-      return;
-    }
-    post([request, response = std::move(response)]() mutable {
+  // The backend's hop is never closed: an answer handed over after the loop has ended is
+  // dropped with the queue.
+  sink.respond = [request, &main_thread](SchemeResponse response) {
+    (void)main_thread.run_here_or_post([request, response = std::move(response)]() mutable {
       finish(request.get(), std::move(response));
     });
   };
-  sink.withhold = [request, post, on_main_thread, body_bytes = incoming.body.size()] {
-    auto park = [request, body_bytes] {
+  sink.withhold = [request, &main_thread, body_bytes = incoming.body.size()] {
+    (void)main_thread.run_here_or_post([request, body_bytes] {
       WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request.get());
       if (GtkNativeWebView* webview = view != nullptr ? GtkNativeWebView::from(view) : nullptr) {
         webview->withhold(request, body_bytes);
       }
-    };
-    on_main_thread() ? park() : post(park);
+    });
   };
   webview->handler().on_scheme_request(scheme, std::move(incoming),
                                        SchemeResponder(std::move(sink)));

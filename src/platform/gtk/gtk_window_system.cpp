@@ -62,7 +62,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   void quit() override { loop_.quit(); }
 
-  void post(std::function<void()> task) override { queue_.post(std::move(task)); }
+  void post(Task task) override { queue_.post(std::move(task)); }
 
   bool is_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
 
@@ -194,9 +194,7 @@ class GtkWindowSystem final : public WindowSystem {
   static void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto* route = static_cast<const SchemeRoute*>(data);
     GtkWindowSystem* self = route->system;
-    dispatch_scheme_request(
-        request, route->scheme, [self](std::function<void()> task) { self->post(std::move(task)); },
-        [self] { return self->is_main_thread(); });
+    dispatch_scheme_request(request, route->scheme, self->main_thread_hop_);
   }
 
   MenuTarget target_for(GtkNativeWindow& window) {
@@ -328,6 +326,8 @@ class GtkWindowSystem final : public WindowSystem {
   std::optional<DesktopThemeWatch> theme_watch_;
   GObjectPtr<WebKitWebContext> context_;
   MainQueue queue_;
+  // Scheme answers given on other threads are finished on the main thread through it.
+  MainThread main_thread_hop_{*this};
   LoopHandler handler_;
   // Registered with the engine, which keeps the addresses for the life of the process.
   std::vector<std::unique_ptr<SchemeRoute>> scheme_routes_;

@@ -11,7 +11,7 @@ MainQueue::~MainQueue() {
   }
 }
 
-void MainQueue::post(std::function<void()> task) {
+void MainQueue::post(Task task) {
   std::lock_guard lock(mutex_);
   tasks_.push_back(std::move(task));
   if (source_id_ == 0) {
@@ -22,7 +22,7 @@ void MainQueue::post(std::function<void()> task) {
 
 int MainQueue::drain(void* data) {
   auto* self = static_cast<MainQueue*>(data);
-  std::deque<std::function<void()>> batch;
+  std::deque<Task> batch;
   {
     std::lock_guard lock(self->mutex_);
     batch.swap(self->tasks_);

@@ -1,8 +1,9 @@
 #pragma once
 // Tasks handed to the GLib main loop from any thread, run in posting order.
 #include <deque>
-#include <functional>
 #include <mutex>
+
+#include "platform/task.h"
 
 namespace quarnel::platform::gtk {
 
@@ -13,12 +14,12 @@ class MainQueue {
   MainQueue& operator=(const MainQueue&) = delete;
   ~MainQueue();
 
-  void post(std::function<void()> task);
+  void post(Task task);
 
  private:
   static int drain(void* self);
   std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
+  std::deque<Task> tasks_;
   unsigned source_id_ = 0;
 };
 

@@ -117,8 +117,7 @@ void HeadlessWindowSystem::start(LoopHandler handler) {
   });
 }
 
-std::optional<std::function<void()>> HeadlessWindowSystem::next_task(
-    std::optional<std::chrono::milliseconds> wait) {
+std::optional<Task> HeadlessWindowSystem::next_task(std::optional<std::chrono::milliseconds> wait) {
   std::unique_lock lock(mutex_);
   if (wait) {
     wake_.wait_for(lock, *wait, [this] { return !tasks_.empty(); });
@@ -190,7 +189,7 @@ void HeadlessWindowSystem::quit() {
   wake_.notify_all();
 }
 
-void HeadlessWindowSystem::post(std::function<void()> task) {
+void HeadlessWindowSystem::post(Task task) {
   std::lock_guard lock(mutex_);
   tasks_.push_back(std::move(task));
   wake_.notify_all();

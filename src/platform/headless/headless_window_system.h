@@ -151,7 +151,7 @@ class HeadlessWindowSystem final : public WindowSystem {
 
   void run(LoopHandler handler) override;
   void quit() override;
-  void post(std::function<void()> task) override;
+  void post(Task task) override;
   bool is_main_thread() const override;
   Expected<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& window,
                                                         const WebViewSpec& webview,
@@ -165,12 +165,12 @@ class HeadlessWindowSystem final : public WindowSystem {
                   MenuActivation on_activate) override;
 
  private:
-  std::optional<std::function<void()>> next_task(std::optional<std::chrono::milliseconds> wait);
+  std::optional<Task> next_task(std::optional<std::chrono::milliseconds> wait);
 
   std::thread::id main_thread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
+  std::deque<Task> tasks_;
   LoopHandler handler_;
   std::atomic<bool> quit_ = false;
   friend class HeadlessWindow;
