@@ -4,6 +4,7 @@
 #include <boost/json/string.hpp>
 
 #include "commands/bundle_marker.h"
+#include "commands/command_table.h"
 
 // The bundle-type marker. Packaging tools find the text in the executable and overwrite the
 // last three bytes, so it must stay in the data as one array: `used` keeps it from being
@@ -51,42 +52,47 @@ std::string stored_bundle_marker() {
 namespace {
 
 namespace json = boost::json;
+using bridge::BridgeResponse;
+using bridge::Invocation;
+using Answers = AppModule::Answers;
 
 std::string json_string(std::string_view text) {
   return json::serialize(json::string_view(text.data(), text.size()));
 }
 
-}  // namespace
-
-AppModule::AppModule(AppFacts facts)
-    : name_json_(json_string(facts.name)),
-      version_json_(json_string(facts.version)),
-      identifier_json_(json_string(facts.identifier)),
-      shell_version_json_(json_string(kShellVersion)) {
+Answers answers_of(const AppFacts& facts) {
   const auto type = bundle_type_from_marker(stored_bundle_marker());
-  bundle_type_json_ = type ? json_string(*type) : "null";
+  return {json_string(facts.name), json_string(facts.version), json_string(facts.identifier),
+          json_string(kShellVersion), type ? json_string(*type) : "null"};
 }
 
+// The answer under `text`, a member of the answers.
+template <std::string Answers::*text>
+BridgeResponse fact(const Answers& answers, Invocation&) {
+  return BridgeResponse::json_text(answers.*text);
+}
+
+BridgeResponse supports_multiple_windows(const Answers&, Invocation&) {
+  return BridgeResponse::json_text("true");
+}
+
+constexpr RunsOn kHere = RunsOn::dispatch_thread;
+
+constexpr Command<const Answers> kCommands[] = {
+    {"name", kHere, &fact<&Answers::name>},
+    {"version", kHere, &fact<&Answers::version>},
+    {"identifier", kHere, &fact<&Answers::identifier>},
+    {"halyx_version", kHere, &fact<&Answers::shell_version>},
+    {"bundle_type", kHere, &fact<&Answers::bundle_type>},
+    {"supports_multiple_windows", kHere, &supports_multiple_windows},
+};
+
+}  // namespace
+
+AppModule::AppModule(AppFacts facts) : answers_(answers_of(facts)) {}
+
 bool AppModule::handle(std::string_view command, bridge::Invocation& call) {
-  const std::string* result = nullptr;
-  if (command == "name") {
-    result = &name_json_;
-  } else if (command == "version") {
-    result = &version_json_;
-  } else if (command == "identifier") {
-    result = &identifier_json_;
-  } else if (command == "halyx_version") {
-    result = &shell_version_json_;
-  } else if (command == "bundle_type") {
-    result = &bundle_type_json_;
-  } else if (command == "supports_multiple_windows") {
-    call.responder.respond(bridge::BridgeResponse::json_text("true"));
-    return true;
-  } else {
-    return false;
-  }
-  call.responder.respond(bridge::BridgeResponse::json_text(*result));
-  return true;
+  return route(kCommands, command, answers_, call);
 }
 
 }  // namespace quarnel::commands

@@ -40,12 +40,17 @@ class AppModule final : public bridge::CommandModule {
   std::string_view name() const override { return "app"; }
   bool handle(std::string_view command, bridge::Invocation& call) override;
 
+  // The answers' JSON texts.
+  struct Answers {
+    std::string name;
+    std::string version;
+    std::string identifier;
+    std::string shell_version;
+    std::string bundle_type;
+  };
+
  private:
-  std::string name_json_;
-  std::string version_json_;
-  std::string identifier_json_;
-  std::string shell_version_json_;
-  std::string bundle_type_json_;
+  const Answers answers_;
 };
 
 }  // namespace quarnel::commands

@@ -1,45 +1,30 @@
 #include "commands/command_support.h"
 
-#include <exception>
-#include <utility>
-
 namespace quarnel::commands {
 
 namespace json = boost::json;
 using bridge::BridgeResponse;
 
 Expected<std::string> target_label(const bridge::Invocation& call, std::string_view own) {
-  auto label = bridge::optional_arg<std::string>(call, "label");
-  if (!label) {
-    return fail(std::move(label).error());
-  }
-  if (!*label || (*label)->empty()) {
-    return std::string(own);
-  }
-  return std::move(**label);
+  return bridge::optional_arg<std::string>(call, "label")
+      .transform([own](std::optional<std::string> label) {
+        return label && !label->empty() ? std::move(*label) : std::string(own);
+      });
 }
 
-void answer_in_task(AppRuntime& runtime, bridge::Invocation& call,
-                    std::function<BridgeResponse(const bridge::Invocation&)> body) {
-  runtime.tasks().spawn([call = std::move(call), body = std::move(body)]() mutable {
-    BridgeResponse response;
-    try {
-      response = body(call);
-    } catch (const std::exception& error) {
-      response = BridgeResponse::error_message(std::string("runtime error: ") + error.what());
-    }
-    call.responder.respond(std::move(response));
-  });
+BridgeResponse response_of(const Expected<json::value>& result) {
+  return result ? BridgeResponse::json(*result) : BridgeResponse::error_message(result.error());
 }
 
-BridgeResponse ask_main_thread(AppRuntime& runtime,
-                               const std::function<Expected<json::value>()>& question) {
-  auto answer = runtime.main_thread().call([&] {
-    Expected<json::value> value = question();
-    return value ? BridgeResponse::json(*value) : BridgeResponse::error_message(value.error());
-  });
+BridgeResponse response_of(const Expected<void>& result) {
+  return result ? BridgeResponse::json(nullptr) : BridgeResponse::error_message(result.error());
+}
+
+Expected<json::value> ask_main_thread(AppRuntime& runtime,
+                                      const std::function<Expected<json::value>()>& question) {
+  auto answer = runtime.main_thread().call(question);
   if (!answer) {
-    return BridgeResponse::error_message("runtime error: " + answer.error());
+    return fail("runtime error: " + answer.error());
   }
   return std::move(*answer);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What every command module uses: the label a call targets, answering a call from a task on the
-// worker pool, and asking the main thread.
+// What every command module uses: the label a call targets, answers made from results,
+// answering a call from a task on the worker pool, and asking the main thread.
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <boost/json/value.hpp>
 
@@ -11,6 +13,7 @@
 #include "bridge/dispatcher.h"
 #include "commands/app_runtime.h"
 #include "platform/expected.h"
+#include "platform/task_pool.h"
 
 namespace quarnel::commands {
 
@@ -18,15 +21,31 @@ namespace quarnel::commands {
 // that is absent, null or empty. Fails with the argument error for key "label".
 Expected<std::string> target_label(const bridge::Invocation& call, std::string_view own);
 
-// Moves the call into a task on the runtime's pool, where `body` computes the answer and the
-// call is answered with it. An exception out of `body` answers "runtime error: " + its text.
-void answer_in_task(AppRuntime& runtime, bridge::Invocation& call,
-                    std::function<bridge::BridgeResponse(const bridge::Invocation&)> body);
+// The answer for a result: its value as JSON, or its failure text as the error; for
+// Expected<void>, null on success.
+bridge::BridgeResponse response_of(const Expected<boost::json::value>& result);
+bridge::BridgeResponse response_of(const Expected<void>& result);
+
+// Moves the call into a task on `pool`, where `body(call)` computes the answer and the call is
+// answered with it. An exception out of `body` answers "runtime error: " + its text.
+template <class Body>
+void answer_in_task(platform::TaskPool& pool, bridge::Invocation& call, Body body) {
+  pool.spawn([call = std::move(call), body = std::move(body)]() mutable {
+    bridge::BridgeResponse response;
+    try {
+      response = body(call);
+    } catch (const std::exception& error) {
+      response =
+          bridge::BridgeResponse::error_message(std::string("runtime error: ") + error.what());
+    }
+    call.responder.respond(std::move(response));
+  });
+}
 
 // Runs `question` on the main thread and waits for it without a time limit (directly when
-// already there). Its value is the success, its failure text the error; a failed hand-over
-// answers "runtime error: " + the cause.
-bridge::BridgeResponse ask_main_thread(
+// already there), giving what it gives; a failed hand-over fails with "runtime error: " + the
+// cause.
+Expected<boost::json::value> ask_main_thread(
     AppRuntime& runtime, const std::function<Expected<boost::json::value>()>& question);
 
 }  // namespace quarnel::commands

@@ -1,112 +1,88 @@
 #include "commands/event_module.h"
 
-#include <functional>
+#include <optional>
+
+#include "commands/call_args.h"
+#include "commands/command_support.h"
+#include "commands/command_table.h"
 
 namespace quarnel::commands {
 namespace {
 
 namespace json = boost::json;
+using bridge::BridgeResponse;
 using bridge::EventBus;
 using bridge::EventName;
 using bridge::EventTarget;
 using bridge::Invocation;
 
-template <class T>
-void answer(Invocation& call, Expected<T> result) {
-  if (!result) {
-    call.responder.reject(result.error());
-  } else if constexpr (std::is_void_v<T>) {
-    call.responder.resolve(nullptr);
-  } else {
-    call.responder.resolve(json::value(*result));
-  }
+struct ListenArgs {
+  EventName event;
+  EventTarget target;
+  bridge::CallbackId handler;
+};
+
+BridgeResponse listen(EventBus& bus, Invocation& call) {
+  auto args = read_args<ListenArgs>(call, Arg<EventName>{"event"}, Arg<EventTarget>{"target"},
+                                    Arg<bridge::CallbackId>{"handler"});
+  return response_of(std::move(args).and_then([&](ListenArgs listen) {
+    return bus.listen(call.webview_label, listen.event, listen.target, listen.handler)
+        .transform([](bridge::EventId id) { return json::value(id); });
+  }));
 }
 
-Expected<bridge::EventId> listen(EventBus& bus, const Invocation& call) {
-  auto event = bridge::arg<EventName>(call, "event");
-  if (!event) {
-    return fail(std::move(event).error());
-  }
-  auto target = bridge::arg<EventTarget>(call, "target");
-  if (!target) {
-    return fail(std::move(target).error());
-  }
-  auto handler = bridge::arg<bridge::CallbackId>(call, "handler");
-  if (!handler) {
-    return fail(std::move(handler).error());
-  }
-  return bus.listen(call.webview_label, *event, *target, *handler);
+struct UnlistenArgs {
+  EventName event;
+  bridge::EventId id;
+};
+
+BridgeResponse unlisten(EventBus& bus, Invocation& call) {
+  auto args =
+      read_args<UnlistenArgs>(call, Arg<EventName>{"event"}, Arg<bridge::EventId>{"eventId"});
+  return response_of(std::move(args).transform(
+      [&](UnlistenArgs unlisten) { bus.unlisten(unlisten.event.text(), unlisten.id); }));
 }
 
-Expected<void> unlisten(EventBus& bus, const Invocation& call) {
-  auto event = bridge::arg<EventName>(call, "event");
-  if (!event) {
-    return fail(std::move(event).error());
-  }
-  auto id = bridge::arg<bridge::EventId>(call, "eventId");
-  if (!id) {
-    return fail(std::move(id).error());
-  }
-  bus.unlisten(event->text(), *id);
-  return {};
+struct EmitArgs {
+  EventName event;
+  std::optional<json::value> payload;
+};
+
+BridgeResponse emit(EventBus& bus, Invocation& call) {
+  auto args =
+      read_args<EmitArgs>(call, Arg<EventName>{"event"}, OptionalArg<json::value>{"payload"});
+  return response_of(std::move(args).and_then(
+      [&](EmitArgs emit) { return bus.emit(emit.event.text(), emit.payload.value_or(nullptr)); }));
 }
 
-Expected<void> emit(EventBus& bus, const Invocation& call) {
-  auto event = bridge::arg<EventName>(call, "event");
-  if (!event) {
-    return fail(std::move(event).error());
-  }
-  auto payload = bridge::optional_arg<json::value>(call, "payload");
-  if (!payload) {
-    return fail(std::move(payload).error());
-  }
-  return bus.emit(event->text(), payload->value_or(nullptr));
+struct EmitToArgs {
+  EventTarget target;
+  EventName event;
+  std::optional<json::value> payload;
+};
+
+BridgeResponse emit_to(EventBus& bus, Invocation& call) {
+  auto args = read_args<EmitToArgs>(call, Arg<EventTarget>{"target"}, Arg<EventName>{"event"},
+                                    OptionalArg<json::value>{"payload"});
+  return response_of(std::move(args).and_then([&](EmitToArgs emit) {
+    return bus.emit_to(emit.target, emit.event.text(), emit.payload.value_or(nullptr));
+  }));
 }
 
-Expected<void> emit_to(EventBus& bus, const Invocation& call) {
-  auto target = bridge::arg<EventTarget>(call, "target");
-  if (!target) {
-    return fail(std::move(target).error());
-  }
-  auto event = bridge::arg<EventName>(call, "event");
-  if (!event) {
-    return fail(std::move(event).error());
-  }
-  auto payload = bridge::optional_arg<json::value>(call, "payload");
-  if (!payload) {
-    return fail(std::move(payload).error());
-  }
-  return bus.emit_to(*target, event->text(), payload->value_or(nullptr));
-}
-
-using Command = std::function<void(EventBus&, Invocation&)>;
-
-template <class T>
-Command command(Expected<T> (*body)(EventBus&, const Invocation&)) {
-  return [body](EventBus& bus, Invocation& call) { answer(call, body(bus, call)); };
-}
+constexpr Command<EventBus> kCommands[] = {
+    {"listen", RunsOn::worker_pool, &listen},
+    {"unlisten", RunsOn::worker_pool, &unlisten},
+    {"emit", RunsOn::worker_pool, &emit},
+    {"emit_to", RunsOn::worker_pool, &emit_to},
+};
 
 }  // namespace
 
 EventModule::EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus)
     : runtime_(runtime), bus_(std::move(bus)) {}
 
-bool EventModule::handle(std::string_view command_name, Invocation& call) {
-  Command run;
-  if (command_name == "listen") {
-    run = command(&listen);
-  } else if (command_name == "unlisten") {
-    run = command(&unlisten);
-  } else if (command_name == "emit") {
-    run = command(&emit);
-  } else if (command_name == "emit_to") {
-    run = command(&emit_to);
-  } else {
-    return false;
-  }
-  runtime_.tasks().spawn(
-      [bus = bus_, call = std::move(call), run = std::move(run)]() mutable { run(*bus, call); });
-  return true;
+bool EventModule::handle(std::string_view command, Invocation& call) {
+  return route(kCommands, command, *bus_, call, &runtime_.tasks());
 }
 
 }  // namespace quarnel::commands

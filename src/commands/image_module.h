@@ -28,10 +28,6 @@ class ImageModule final : public bridge::CommandModule {
   std::span<const std::string_view> byte_array_keys(std::string_view command) const override;
 
  private:
-  void create(bridge::Invocation& call);
-  void answer_rgba(bridge::Invocation& call);
-  void answer_size(bridge::Invocation& call);
-
   AppRuntime& runtime_;
 };
 

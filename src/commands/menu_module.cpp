@@ -1,71 +1,45 @@
 #include "commands/menu_module.h"
 
-#include "commands/command_support.h"
+#include "commands/command_table.h"
 #include "commands/menu/menu_commands.h"
 
 namespace quarnel::commands {
+namespace {
 
-using bridge::BridgeResponse;
-using bridge::Invocation;
+using namespace menu;
+
+constexpr RunsOn kHere = RunsOn::dispatch_thread;
+constexpr RunsOn kPool = RunsOn::worker_pool;
+
+constexpr Command<Services> kCommands[] = {
+    {"new", kHere, &serve_new},
+    {"create_default", kHere, &serve_create_default},
+    {"append", kHere, &serve_add_items<Placement::append>},
+    {"prepend", kHere, &serve_add_items<Placement::prepend>},
+    {"insert", kHere, &serve_add_items<Placement::insert>},
+    {"remove", kHere, &serve_remove},
+    {"remove_at", kHere, &serve_remove_at},
+    {"items", kHere, &serve_items},
+    {"get", kHere, &serve_get},
+    {"popup", kPool, &serve_popup},
+    {"set_as_app_menu", kPool, &serve_set_as_app_menu},
+    {"set_as_window_menu", kPool, &serve_set_as_window_menu},
+    {"text", kHere, &serve_text},
+    {"set_text", kHere, &serve_set_text},
+    {"is_enabled", kHere, &serve_is_enabled},
+    {"set_enabled", kHere, &serve_set_enabled},
+    {"set_accelerator", kHere, &serve_set_accelerator},
+    {"set_icon", kHere, &serve_set_icon},
+    {"is_checked", kHere, &serve_is_checked},
+    {"set_checked", kHere, &serve_set_checked},
+    {"set_as_windows_menu_for_nsapp", kHere, &serve_set_role<MenuRole::window>},
+    {"set_as_help_menu_for_nsapp", kHere, &serve_set_role<MenuRole::help>},
+};
+
+}  // namespace
 
 bool MenuModule::handle(std::string_view command, bridge::Invocation& call) {
-  AppRuntime& runtime = runtime_;
-  const auto answer = [&call](BridgeResponse response) {
-    call.responder.respond(std::move(response));
-  };
-  // These three run as tasks on the pool.
-  const auto in_task = [&](BridgeResponse (*body)(AppRuntime&, const Invocation&)) {
-    answer_in_task(runtime, call,
-                   [&runtime, body](const Invocation& moved) { return body(runtime, moved); });
-  };
-  if (command == "new") {
-    answer(menu::serve_new(runtime, call, queue_));
-  } else if (command == "create_default") {
-    answer(menu::serve_create_default(runtime, call));
-  } else if (command == "append") {
-    answer(menu::serve_add_items(runtime, call, queue_, menu::Placement::append));
-  } else if (command == "prepend") {
-    answer(menu::serve_add_items(runtime, call, queue_, menu::Placement::prepend));
-  } else if (command == "insert") {
-    answer(menu::serve_add_items(runtime, call, queue_, menu::Placement::insert));
-  } else if (command == "remove") {
-    answer(menu::serve_remove(runtime, call));
-  } else if (command == "remove_at") {
-    answer(menu::serve_remove_at(runtime, call));
-  } else if (command == "items") {
-    answer(menu::serve_items(runtime, call));
-  } else if (command == "get") {
-    answer(menu::serve_get(runtime, call));
-  } else if (command == "popup") {
-    in_task(&menu::serve_popup);
-  } else if (command == "set_as_app_menu") {
-    in_task(&menu::serve_set_as_app_menu);
-  } else if (command == "set_as_window_menu") {
-    in_task(&menu::serve_set_as_window_menu);
-  } else if (command == "text") {
-    answer(menu::serve_text(runtime, call));
-  } else if (command == "set_text") {
-    answer(menu::serve_set_text(runtime, call));
-  } else if (command == "is_enabled") {
-    answer(menu::serve_is_enabled(runtime, call));
-  } else if (command == "set_enabled") {
-    answer(menu::serve_set_enabled(runtime, call));
-  } else if (command == "set_accelerator") {
-    answer(menu::serve_set_accelerator(runtime, call));
-  } else if (command == "set_icon") {
-    answer(menu::serve_set_icon(runtime, call));
-  } else if (command == "is_checked") {
-    answer(menu::serve_is_checked(runtime, call));
-  } else if (command == "set_checked") {
-    answer(menu::serve_set_checked(runtime, call));
-  } else if (command == "set_as_windows_menu_for_nsapp") {
-    answer(menu::serve_set_role(runtime, call, menu::MenuRole::window));
-  } else if (command == "set_as_help_menu_for_nsapp") {
-    answer(menu::serve_set_role(runtime, call, menu::MenuRole::help));
-  } else {
-    return false;
-  }
-  return true;
+  return route(kCommands, command, services_, call, &services_.runtime.tasks());
 }
 
 }  // namespace quarnel::commands

@@ -13,20 +13,20 @@
 #include "bridge/channels.h"
 #include "bridge/dispatcher.h"
 #include "commands/app_runtime.h"
+#include "commands/menu/menu_command_support.h"
 
 namespace quarnel::commands {
 
 class MenuModule final : public bridge::CommandModule {
  public:
   MenuModule(AppRuntime& runtime, std::shared_ptr<bridge::ChannelDataQueue> queue)
-      : runtime_(runtime), queue_(std::move(queue)) {}
+      : services_{runtime, std::move(queue)} {}
 
   std::string_view name() const override { return "menu"; }
   bool handle(std::string_view command, bridge::Invocation& call) override;
 
  private:
-  AppRuntime& runtime_;
-  std::shared_ptr<bridge::ChannelDataQueue> queue_;
+  menu::Services services_;
 };
 
 }  // namespace quarnel::commands

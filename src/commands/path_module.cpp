@@ -8,6 +8,8 @@
 #include <boost/json/string.hpp>
 #include <boost/json/value_to.hpp>
 
+#include "commands/call_args.h"
+#include "commands/command_table.h"
 #include "commands/path/path_text.h"
 #include "commands/path/system_folders.h"
 
@@ -15,6 +17,9 @@ namespace quarnel::commands {
 namespace {
 
 namespace json = boost::json;
+using bridge::BridgeResponse;
+using bridge::Invocation;
+using Folders = const path::FolderSource;
 
 // The "directory" argument: an integer whose out-of-range cause names the accepted numbers.
 struct DirectoryNumber {
@@ -22,112 +27,93 @@ struct DirectoryNumber {
 };
 
 Expected<DirectoryNumber> decode_arg(const json::value& value, bridge::ArgTag<DirectoryNumber>) {
-  auto number = bridge::decode_arg(value, bridge::ArgTag<std::int64_t>{});
-  if (!number) {
-    return fail(std::move(number).error());
-  }
-  auto directory = path::base_directory_from_number(*number);
-  if (!directory) {
-    return fail(std::move(directory).error());
-  }
-  return DirectoryNumber{*directory};
+  return bridge::decode_arg(value, bridge::ArgTag<std::int64_t>{})
+      .and_then([](std::int64_t number) { return path::base_directory_from_number(number); })
+      .transform([](path::BaseDirectory directory) { return DirectoryNumber{directory}; });
 }
 
-void answer_text(bridge::Invocation& call, const Expected<std::string>& text) {
+// A text as a JSON string, or the failure.
+BridgeResponse text_answer(const Expected<std::string>& text) {
   if (!text) {
-    call.responder.reject(text.error());
-    return;
+    return BridgeResponse::error_message(text.error());
   }
-  call.responder.respond(
-      bridge::BridgeResponse::json_text(json::serialize(json::string_view(*text))));
+  return BridgeResponse::json_text(json::serialize(json::string_view(*text)));
 }
 
-// Reads argument `key` as a T and hands it to `work`, or answers the argument error.
-template <class T, class Work>
-void with_arg(bridge::Invocation& call, std::string_view key, Work&& work) {
-  auto value = bridge::arg<T>(call, key);
-  if (!value) {
-    call.responder.reject(value.error());
-    return;
-  }
-  work(*value);
+struct DirectoryArgs {
+  DirectoryNumber directory;
+  std::optional<std::string> path;
+};
+
+BridgeResponse resolve_directory(Folders& folders, Invocation& call) {
+  auto args = read_args<DirectoryArgs>(call, Arg<DirectoryNumber>{"directory"},
+                                       OptionalArg<std::string>{"path"});
+  return text_answer(std::move(args).and_then([&](const DirectoryArgs& args) {
+    return path::resolve_directory(args.directory.directory, args.path, folders);
+  }));
 }
 
-void resolve_directory(bridge::Invocation& call, const path::FolderSource& folders) {
-  auto directory = bridge::arg<DirectoryNumber>(call, "directory");
-  if (!directory) {
-    call.responder.reject(directory.error());
-    return;
-  }
-  auto relative = bridge::optional_arg<std::string>(call, "path");
-  if (!relative) {
-    call.responder.reject(relative.error());
-    return;
-  }
-  answer_text(call, path::resolve_directory(directory->directory, *relative, folders));
+BridgeResponse resolve(Folders&, Invocation& call) {
+  return text_answer(
+      bridge::arg<std::vector<std::string>>(call, "paths")
+          .and_then([](const std::vector<std::string>& paths) {
+            return path::current_working_folder().transform(
+                [&](const std::string& working) { return path::resolve(paths, working); });
+          }));
 }
 
-void resolve(bridge::Invocation& call) {
-  with_arg<std::vector<std::string>>(call, "paths", [&](const std::vector<std::string>& paths) {
-    auto working = path::current_working_folder();
-    if (!working) {
-      call.responder.reject(working.error());
-      return;
-    }
-    answer_text(call, path::resolve(paths, *working));
-  });
+BridgeResponse join(Folders&, Invocation& call) {
+  return text_answer(
+      bridge::arg<std::vector<std::string>>(call, "paths")
+          .transform([](const std::vector<std::string>& paths) { return path::join(paths); }));
 }
 
-void basename(bridge::Invocation& call) {
-  auto text = bridge::arg<std::string>(call, "path");
-  if (!text) {
-    call.responder.reject(text.error());
-    return;
-  }
-  auto ext = bridge::optional_arg<std::string>(call, "ext");
-  if (!ext) {
-    call.responder.reject(ext.error());
-    return;
-  }
-  answer_text(call, path::basename(*text, *ext));
+struct BasenameArgs {
+  std::string path;
+  std::optional<std::string> ext;
+};
+
+BridgeResponse basename(Folders&, Invocation& call) {
+  auto args =
+      read_args<BasenameArgs>(call, Arg<std::string>{"path"}, OptionalArg<std::string>{"ext"});
+  return text_answer(std::move(args).and_then(
+      [](const BasenameArgs& args) { return path::basename(args.path, args.ext); }));
 }
 
 // A command of one "path" argument answering a text.
-template <class Operation>
-void on_path(bridge::Invocation& call, Operation&& operation) {
-  with_arg<std::string>(call, "path",
-                        [&](const std::string& text) { answer_text(call, operation(text)); });
+template <auto operation>
+BridgeResponse on_path(Folders&, Invocation& call) {
+  return text_answer(bridge::arg<std::string>(call, "path")
+                         .and_then([](const std::string& text) -> Expected<std::string> {
+                           return operation(text);
+                         }));
 }
+
+BridgeResponse is_absolute(Folders&, Invocation& call) {
+  auto text = bridge::arg<std::string>(call, "path");
+  if (!text) {
+    return BridgeResponse::error_message(text.error());
+  }
+  return BridgeResponse::json_text(path::is_absolute(*text) ? "true" : "false");
+}
+
+constexpr RunsOn kHere = RunsOn::dispatch_thread;
+
+constexpr Command<Folders> kCommands[] = {
+    {"resolve_directory", kHere, &resolve_directory},
+    {"resolve", kHere, &resolve},
+    {"normalize", kHere, &on_path<&path::normalize>},
+    {"join", kHere, &join},
+    {"dirname", kHere, &on_path<&path::dirname>},
+    {"extname", kHere, &on_path<&path::extname>},
+    {"basename", kHere, &basename},
+    {"is_absolute", kHere, &is_absolute},
+};
 
 }  // namespace
 
-bool PathModule::handle(std::string_view command, bridge::Invocation& call) {
-  if (command == "resolve_directory") {
-    resolve_directory(call, *folders_);
-  } else if (command == "resolve") {
-    resolve(call);
-  } else if (command == "normalize") {
-    on_path(call,
-            [](const std::string& text) -> Expected<std::string> { return path::normalize(text); });
-  } else if (command == "join") {
-    with_arg<std::vector<std::string>>(call, "paths", [&](const std::vector<std::string>& paths) {
-      answer_text(call, path::join(paths));
-    });
-  } else if (command == "dirname") {
-    on_path(call, [](const std::string& text) { return path::dirname(text); });
-  } else if (command == "extname") {
-    on_path(call, [](const std::string& text) { return path::extname(text); });
-  } else if (command == "basename") {
-    basename(call);
-  } else if (command == "is_absolute") {
-    with_arg<std::string>(call, "path", [&](const std::string& text) {
-      call.responder.respond(
-          bridge::BridgeResponse::json_text(path::is_absolute(text) ? "true" : "false"));
-    });
-  } else {
-    return false;
-  }
-  return true;
+bool PathModule::handle(std::string_view command, Invocation& call) {
+  return route(kCommands, command, *folders_, call);
 }
 
 }  // namespace quarnel::commands

@@ -19,8 +19,6 @@ class ResourcesModule final : public bridge::CommandModule {
   bool handle(std::string_view command, bridge::Invocation& call) override;
 
  private:
-  Expected<void> close(ResourceId id, const bridge::Invocation& call);
-
   AppRuntime& runtime_;
 };
 

@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 
 #include "commands/command_support.h"
+#include "commands/command_table.h"
 #include "commands/geometry_json.h"
 
 namespace quarnel::commands {
@@ -10,10 +11,33 @@ namespace {
 
 namespace json = boost::json;
 using bridge::BridgeResponse;
+using bridge::Invocation;
 
-using WebviewAnswer = json::value (*)(const platform::NativeWebView&);
+using Question = json::value (*)(const platform::NativeWebView&);
 
-BridgeResponse all_webviews(AppRuntime& runtime) {
+json::value webview_position(const platform::NativeWebView& webview) {
+  return position_json(webview.position());
+}
+
+json::value webview_size(const platform::NativeWebView& webview) {
+  return size_json(webview.size());
+}
+
+// Asks `question` about the call's target web view on the main thread.
+template <Question question>
+BridgeResponse about_webview(AppRuntime& runtime, Invocation& call) {
+  return response_of(target_label(call, call.webview_label).and_then([&](const std::string& label) {
+    return ask_main_thread(runtime, [&]() -> Expected<json::value> {
+      const platform::NativeWebView* webview = runtime.native_webview(label);
+      if (webview == nullptr) {
+        return fail("webview not found");
+      }
+      return question(*webview);
+    });
+  }));
+}
+
+BridgeResponse get_all_webviews(AppRuntime& runtime, Invocation&) {
   json::array entries;
   for (const WebviewEntry& entry : runtime.webviews()) {
     entries.push_back(webview_entry_json(entry));
@@ -21,44 +45,16 @@ BridgeResponse all_webviews(AppRuntime& runtime) {
   return BridgeResponse::json(entries);
 }
 
-BridgeResponse answer_webview_command(AppRuntime& runtime, WebviewAnswer answer,
-                                      const bridge::Invocation& call) {
-  auto label = target_label(call, call.webview_label);
-  if (!label) {
-    return BridgeResponse::error_message(label.error());
-  }
-  return ask_main_thread(runtime, [&]() -> Expected<json::value> {
-    const platform::NativeWebView* webview = runtime.native_webview(*label);
-    if (webview == nullptr) {
-      return fail("webview not found");
-    }
-    return answer(*webview);
-  });
-}
+constexpr Command<AppRuntime> kCommands[] = {
+    {"get_all_webviews", RunsOn::worker_pool, &get_all_webviews},
+    {"webview_position", RunsOn::worker_pool, &about_webview<&webview_position>},
+    {"webview_size", RunsOn::worker_pool, &about_webview<&webview_size>},
+};
 
 }  // namespace
 
-bool WebviewModule::handle(std::string_view command, bridge::Invocation& call) {
-  AppRuntime& runtime = runtime_;
-  WebviewAnswer answer = nullptr;
-  if (command == "get_all_webviews") {
-    answer_in_task(runtime, call,
-                   [&runtime](const bridge::Invocation&) { return all_webviews(runtime); });
-    return true;
-  }
-  if (command == "webview_position") {
-    answer = [](const platform::NativeWebView& webview) {
-      return position_json(webview.position());
-    };
-  } else if (command == "webview_size") {
-    answer = [](const platform::NativeWebView& webview) { return size_json(webview.size()); };
-  } else {
-    return false;
-  }
-  answer_in_task(runtime, call, [&runtime, answer](const bridge::Invocation& moved) {
-    return answer_webview_command(runtime, answer, moved);
-  });
-  return true;
+bool WebviewModule::handle(std::string_view command, Invocation& call) {
+  return route(kCommands, command, runtime_, call, &runtime_.tasks());
 }
 
 }  // namespace quarnel::commands

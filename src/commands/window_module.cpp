@@ -5,13 +5,16 @@
 #include <boost/json/array.hpp>
 #include <boost/json/string.hpp>
 
+#include "commands/call_args.h"
 #include "commands/command_support.h"
+#include "commands/command_table.h"
 #include "commands/geometry_json.h"
 
 namespace quarnel::commands {
 
 namespace json = boost::json;
 using bridge::BridgeResponse;
+using bridge::Invocation;
 
 std::optional<platform::MonitorInfo> monitor_at(const std::vector<platform::MonitorInfo>& monitors,
                                                 platform::PointerPosition point) {
@@ -30,124 +33,116 @@ std::optional<platform::MonitorInfo> monitor_at(const std::vector<platform::Moni
 
 namespace {
 
-// What one window command works with, on the main thread.
+// What one window question works with, on the main thread.
 struct WindowQuestion {
   platform::NativeWindow& window;
   platform::WindowSystem& system;
   platform::PointerPosition point;  // monitor_from_point only
 };
 
-using Answer = Expected<json::value> (*)(const WindowQuestion&);
+using Q = const WindowQuestion&;
+using R = Expected<json::value>;
+using Question = R (*)(Q);
 
-struct WindowCommand {
-  std::string_view name;
-  bool takes_point;  // required "x" and "y"
-  Answer answer;
-};
+// The questions, answered on the main thread.
 
-json::value monitors_json(const std::vector<platform::MonitorInfo>& monitors) {
+R scale_factor(Q q) {
+  return number_json(q.window.scale_factor());
+}
+R inner_position(Q q) {
+  return position_json(q.window.inner_position());
+}
+R outer_position(Q q) {
+  return position_json(q.window.outer_position());
+}
+R inner_size(Q q) {
+  return size_json(q.window.inner_size());
+}
+R outer_size(Q q) {
+  return size_json(q.window.outer_size());
+}
+// A yes-or-no state of the window.
+template <bool (platform::NativeWindow::*state)() const>
+R window_state(Q q) {
+  return json::value((q.window.*state)());
+}
+R title(Q q) {
+  return json::value(json::string(q.window.title()));
+}
+R current_monitor(Q q) {
+  return monitor_json(q.window.current_monitor());
+}
+R primary_monitor(Q q) {
+  return monitor_json(q.system.primary_monitor());
+}
+R monitor_from_point(Q q) {
+  return monitor_json(monitor_at(q.system.monitors(), q.point));
+}
+R available_monitors(Q q) {
   json::array array;
-  array.reserve(monitors.size());
-  for (const platform::MonitorInfo& monitor : monitors) {
+  for (const platform::MonitorInfo& monitor : q.system.monitors()) {
     array.push_back(monitor_json(monitor));
   }
   return array;
 }
-
-std::string_view theme_text(platform::Theme theme) {
-  return theme == platform::Theme::dark ? "dark" : "light";
-}
-
-Expected<json::value> toggle_maximize(platform::NativeWindow& window) {
-  if (window.is_resizable()) {
-    if (window.is_maximized()) {
-      window.unmaximize();
-    } else {
-      window.maximize();
-    }
-  }
-  return json::value(nullptr);
-}
-
-Expected<json::value> cursor_position(platform::WindowSystem& system) {
-  auto pointer = system.cursor_position();
+R cursor_position(Q q) {
+  auto pointer = q.system.cursor_position();
   if (!pointer) {
     return fail("runtime error: " + pointer.error());
   }
   return pointer_json(*pointer);
 }
-
-using Q = const WindowQuestion&;
-using R = Expected<json::value>;
-
-constexpr WindowCommand kCommands[] = {
-    {"scale_factor", false, +[](Q q) -> R { return number_json(q.window.scale_factor()); }},
-    {"inner_position", false, +[](Q q) -> R { return position_json(q.window.inner_position()); }},
-    {"outer_position", false, +[](Q q) -> R { return position_json(q.window.outer_position()); }},
-    {"inner_size", false, +[](Q q) -> R { return size_json(q.window.inner_size()); }},
-    {"outer_size", false, +[](Q q) -> R { return size_json(q.window.outer_size()); }},
-    {"is_fullscreen", false, +[](Q q) -> R { return json::value(q.window.is_fullscreen()); }},
-    {"is_minimized", false, +[](Q q) -> R { return json::value(q.window.is_minimized()); }},
-    {"is_maximized", false, +[](Q q) -> R { return json::value(q.window.is_maximized()); }},
-    {"is_focused", false, +[](Q q) -> R { return json::value(q.window.is_focused()); }},
-    {"is_decorated", false, +[](Q q) -> R { return json::value(q.window.is_decorated()); }},
-    {"is_resizable", false, +[](Q q) -> R { return json::value(q.window.is_resizable()); }},
-    {"is_maximizable", false, +[](Q q) -> R { return json::value(q.window.is_maximizable()); }},
-    {"is_minimizable", false, +[](Q q) -> R { return json::value(q.window.is_minimizable()); }},
-    {"is_closable", false, +[](Q q) -> R { return json::value(q.window.is_closable()); }},
-    {"is_visible", false, +[](Q q) -> R { return json::value(q.window.is_visible()); }},
-    {"is_enabled", false, +[](Q q) -> R { return json::value(q.window.is_enabled()); }},
-    {"is_always_on_top", false, +[](Q q) -> R { return json::value(q.window.is_always_on_top()); }},
-    {"title", false, +[](Q q) -> R { return json::value(json::string(q.window.title())); }},
-    {"current_monitor", false, +[](Q q) -> R { return monitor_json(q.window.current_monitor()); }},
-    {"primary_monitor", false, +[](Q q) -> R { return monitor_json(q.system.primary_monitor()); }},
-    {"monitor_from_point", true,
-     +[](Q q) -> R { return monitor_json(monitor_at(q.system.monitors(), q.point)); }},
-    {"available_monitors", false, +[](Q q) -> R { return monitors_json(q.system.monitors()); }},
-    {"cursor_position", false, +[](Q q) -> R { return cursor_position(q.system); }},
-    {"theme", false,
-     +[](Q q) -> R { return json::value(json::string(theme_text(q.window.theme()))); }},
-    {"internal_toggle_maximize", false, +[](Q q) -> R { return toggle_maximize(q.window); }},
-};
-
-const WindowCommand* find_command(std::string_view name) {
-  for (const WindowCommand& command : kCommands) {
-    if (command.name == name) {
-      return &command;
+R theme(Q q) {
+  return json::value(json::string(q.window.theme() == platform::Theme::dark ? "dark" : "light"));
+}
+R internal_toggle_maximize(Q q) {
+  if (q.window.is_resizable()) {
+    if (q.window.is_maximized()) {
+      q.window.unmaximize();
+    } else {
+      q.window.maximize();
     }
   }
-  return nullptr;
+  return json::value(nullptr);
 }
 
-// Reads the arguments on the worker, so that a malformed call never reaches the main thread.
-BridgeResponse answer_window_command(AppRuntime& runtime, const WindowCommand& command,
-                                     const bridge::Invocation& call) {
-  auto label = target_label(call, call.window_label);
-  if (!label) {
-    return BridgeResponse::error_message(label.error());
-  }
-  platform::PointerPosition point;
-  if (command.takes_point) {
-    auto x = bridge::arg<double>(call, "x");
-    if (!x) {
-      return BridgeResponse::error_message(x.error());
-    }
-    auto y = bridge::arg<double>(call, "y");
-    if (!y) {
-      return BridgeResponse::error_message(y.error());
-    }
-    point = {*x, *y};
-  }
-  return ask_main_thread(runtime, [&]() -> Expected<json::value> {
-    platform::NativeWindow* window = runtime.native_window(*label);
+// Asks `question` about the window `label` on the main thread ("window not found" when there is
+// none by then).
+R ask_window(AppRuntime& runtime, const std::string& label, Question question,
+             platform::PointerPosition point = {}) {
+  return ask_main_thread(runtime, [&]() -> R {
+    platform::NativeWindow* window = runtime.native_window(label);
     if (window == nullptr) {
       return fail("window not found");
     }
-    return command.answer({*window, runtime.window_system(), point});
+    return question({*window, runtime.window_system(), point});
   });
 }
 
-BridgeResponse all_window_labels(AppRuntime& runtime) {
+// The handlers read the arguments on the worker, so that a malformed call never reaches the
+// main thread.
+
+template <Question question>
+BridgeResponse about_window(AppRuntime& runtime, Invocation& call) {
+  return response_of(target_label(call, call.window_label).and_then([&](const std::string& label) {
+    return ask_window(runtime, label, question);
+  }));
+}
+
+struct Point {
+  double x;
+  double y;
+};
+
+BridgeResponse about_point(AppRuntime& runtime, Invocation& call) {
+  return response_of(target_label(call, call.window_label).and_then([&](const std::string& label) {
+    return read_args<Point>(call, Arg<double>{"x"}, Arg<double>{"y"}).and_then([&](Point point) {
+      return ask_window(runtime, label, &monitor_from_point, {point.x, point.y});
+    });
+  }));
+}
+
+BridgeResponse get_all_windows(AppRuntime& runtime, Invocation&) {
   json::array labels;
   for (std::string& label : runtime.window_labels()) {
     labels.emplace_back(json::string(std::move(label)));
@@ -155,23 +150,42 @@ BridgeResponse all_window_labels(AppRuntime& runtime) {
   return BridgeResponse::json(labels);
 }
 
+using Window = platform::NativeWindow;
+constexpr RunsOn kPool = RunsOn::worker_pool;
+
+constexpr Command<AppRuntime> kCommands[] = {
+    {"get_all_windows", kPool, &get_all_windows},
+    {"scale_factor", kPool, &about_window<&scale_factor>},
+    {"inner_position", kPool, &about_window<&inner_position>},
+    {"outer_position", kPool, &about_window<&outer_position>},
+    {"inner_size", kPool, &about_window<&inner_size>},
+    {"outer_size", kPool, &about_window<&outer_size>},
+    {"is_fullscreen", kPool, &about_window<&window_state<&Window::is_fullscreen>>},
+    {"is_minimized", kPool, &about_window<&window_state<&Window::is_minimized>>},
+    {"is_maximized", kPool, &about_window<&window_state<&Window::is_maximized>>},
+    {"is_focused", kPool, &about_window<&window_state<&Window::is_focused>>},
+    {"is_decorated", kPool, &about_window<&window_state<&Window::is_decorated>>},
+    {"is_resizable", kPool, &about_window<&window_state<&Window::is_resizable>>},
+    {"is_maximizable", kPool, &about_window<&window_state<&Window::is_maximizable>>},
+    {"is_minimizable", kPool, &about_window<&window_state<&Window::is_minimizable>>},
+    {"is_closable", kPool, &about_window<&window_state<&Window::is_closable>>},
+    {"is_visible", kPool, &about_window<&window_state<&Window::is_visible>>},
+    {"is_enabled", kPool, &about_window<&window_state<&Window::is_enabled>>},
+    {"is_always_on_top", kPool, &about_window<&window_state<&Window::is_always_on_top>>},
+    {"title", kPool, &about_window<&title>},
+    {"current_monitor", kPool, &about_window<&current_monitor>},
+    {"primary_monitor", kPool, &about_window<&primary_monitor>},
+    {"monitor_from_point", kPool, &about_point},
+    {"available_monitors", kPool, &about_window<&available_monitors>},
+    {"cursor_position", kPool, &about_window<&cursor_position>},
+    {"theme", kPool, &about_window<&theme>},
+    {"internal_toggle_maximize", kPool, &about_window<&internal_toggle_maximize>},
+};
+
 }  // namespace
 
-bool WindowModule::handle(std::string_view command, bridge::Invocation& call) {
-  AppRuntime& runtime = runtime_;
-  if (command == "get_all_windows") {
-    answer_in_task(runtime, call,
-                   [&runtime](const bridge::Invocation&) { return all_window_labels(runtime); });
-    return true;
-  }
-  const WindowCommand* found = find_command(command);
-  if (found == nullptr) {
-    return false;
-  }
-  answer_in_task(runtime, call, [&runtime, found](const bridge::Invocation& moved) {
-    return answer_window_command(runtime, *found, moved);
-  });
-  return true;
+bool WindowModule::handle(std::string_view command, Invocation& call) {
+  return route(kCommands, command, runtime_, call, &runtime_.tasks());
 }
 
 }  // namespace quarnel::commands

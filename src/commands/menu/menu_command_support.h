@@ -23,7 +23,15 @@ namespace quarnel::commands::menu {
 
 inline constexpr std::string_view kUnexpectedKind = "unexpected menu item kind";
 
-// What every command works with: the caller's table and the application's menus.
+// What the module hands every command: the runtime, and the queue that item activations are
+// sent to the page through.
+struct Services {
+  AppRuntime& runtime;
+  std::shared_ptr<bridge::ChannelDataQueue> queue;
+};
+
+// What every command works with on the main thread: the caller's table and the application's
+// menus.
 struct Context {
   std::shared_ptr<ResourceTable> table;
   AppMenus* menus = nullptr;
@@ -65,16 +73,15 @@ Expected<boost::json::value> entry_of(ResourceTable& table,
 Expected<std::string> window_arg(AppRuntime& runtime, const bridge::Invocation& call);
 
 // Holds the page callback `ref` for `item_id`; its values go to the calling web view.
-void register_handler(AppRuntime& runtime, AppMenus& menus, const bridge::Invocation& call,
-                      const std::shared_ptr<bridge::ChannelDataQueue>& queue,
+void register_handler(const Services& services, AppMenus& menus, const bridge::Invocation& call,
                       const std::string& item_id, bridge::ChannelRef ref);
 
 // The rest of a command, run on the main thread once its arguments are read.
 using MainWork = std::function<Expected<boost::json::value>(const Context&)>;
 
-// Reads the context and runs `work` on the main thread (directly when already there); the
-// answer is its value or its failure, "runtime error: ..." when the hand-over fails.
-bridge::BridgeResponse on_main(AppRuntime& runtime, const bridge::Invocation& call,
-                               const MainWork& work);
+// Reads the context and runs `work` on the main thread (directly when already there), giving
+// its value or its failure; "runtime error: ..." when the hand-over fails.
+Expected<boost::json::value> on_main(AppRuntime& runtime, const bridge::Invocation& call,
+                                     const MainWork& work);
 
 }  // namespace quarnel::commands::menu

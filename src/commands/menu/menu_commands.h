@@ -1,46 +1,42 @@
 #pragma once
-// The menu module's commands, one function each: read the arguments, do the work on the main
-// thread, answer. The module routes command names to them.
-#include <memory>
-
+// The menu module's commands, one handler each: read the arguments, do the work on the main
+// thread, answer. The module's table routes command names to them.
 #include "bridge/bridge_response.h"
-#include "bridge/channels.h"
 #include "bridge/dispatcher.h"
-#include "commands/app_runtime.h"
 #include "commands/menu/app_menus.h"
+#include "commands/menu/menu_command_support.h"
 
 namespace quarnel::commands::menu {
 
-using Queue = std::shared_ptr<bridge::ChannelDataQueue>;
+using bridge::BridgeResponse;
+using bridge::Invocation;
 
 // Objects and their children (menu_tree_commands.cpp).
-bridge::BridgeResponse serve_new(AppRuntime& runtime, const bridge::Invocation& call,
-                                 const Queue& queue);
-bridge::BridgeResponse serve_create_default(AppRuntime& runtime, const bridge::Invocation& call);
+BridgeResponse serve_new(Services& services, Invocation& call);
+BridgeResponse serve_create_default(Services& services, Invocation& call);
 enum class Placement { append, prepend, insert };
-bridge::BridgeResponse serve_add_items(AppRuntime& runtime, const bridge::Invocation& call,
-                                       const Queue& queue, Placement placement);
-bridge::BridgeResponse serve_remove(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_remove_at(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_items(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_get(AppRuntime& runtime, const bridge::Invocation& call);
+template <Placement placement>
+BridgeResponse serve_add_items(Services& services, Invocation& call);
+BridgeResponse serve_remove(Services& services, Invocation& call);
+BridgeResponse serve_remove_at(Services& services, Invocation& call);
+BridgeResponse serve_items(Services& services, Invocation& call);
+BridgeResponse serve_get(Services& services, Invocation& call);
 
 // Showing menus and giving them their places (menu_display_commands.cpp).
-bridge::BridgeResponse serve_popup(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_as_app_menu(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_as_window_menu(AppRuntime& runtime,
-                                                const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_role(AppRuntime& runtime, const bridge::Invocation& call,
-                                      MenuRole role);
+BridgeResponse serve_popup(Services& services, Invocation& call);
+BridgeResponse serve_set_as_app_menu(Services& services, Invocation& call);
+BridgeResponse serve_set_as_window_menu(Services& services, Invocation& call);
+template <MenuRole role>
+BridgeResponse serve_set_role(Services& services, Invocation& call);
 
 // Labels, states, shortcuts and icons (menu_property_commands.cpp).
-bridge::BridgeResponse serve_text(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_text(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_is_enabled(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_enabled(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_accelerator(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_icon(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_is_checked(AppRuntime& runtime, const bridge::Invocation& call);
-bridge::BridgeResponse serve_set_checked(AppRuntime& runtime, const bridge::Invocation& call);
+BridgeResponse serve_text(Services& services, Invocation& call);
+BridgeResponse serve_set_text(Services& services, Invocation& call);
+BridgeResponse serve_is_enabled(Services& services, Invocation& call);
+BridgeResponse serve_set_enabled(Services& services, Invocation& call);
+BridgeResponse serve_set_accelerator(Services& services, Invocation& call);
+BridgeResponse serve_set_icon(Services& services, Invocation& call);
+BridgeResponse serve_is_checked(Services& services, Invocation& call);
+BridgeResponse serve_set_checked(Services& services, Invocation& call);
 
 }  // namespace quarnel::commands::menu

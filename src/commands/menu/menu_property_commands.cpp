@@ -5,6 +5,7 @@
 
 #include <boost/json/string.hpp>
 
+#include "commands/command_support.h"
 #include "commands/menu/accelerator.h"
 #include "commands/menu/menu_builder.h"
 #include "commands/menu/menu_command_support.h"
@@ -15,8 +16,6 @@
 namespace quarnel::commands::menu {
 
 namespace json = boost::json;
-using bridge::BridgeResponse;
-using bridge::Invocation;
 
 namespace {
 
@@ -28,137 +27,131 @@ constexpr std::initializer_list<MenuKind> kWithShortcut = {MenuKind::menu_item, 
                                                            MenuKind::icon};
 constexpr std::initializer_list<MenuKind> kWithIcon = {MenuKind::submenu, MenuKind::icon};
 
+// Runs `work` on the object under `rid`, of `kind`, on the main thread.
+template <class Work>
+Expected<json::value> on_target(AppRuntime& runtime, const Invocation& call, ResourceId rid,
+                                MenuKind kind, Work& work) {
+  return on_main(runtime, call, [&](const Context& context) {
+    return target_of(context, rid, kind).and_then([&](const std::shared_ptr<MenuObject>& object) {
+      return work(context, *object);
+    });
+  });
+}
+
 // Reads "rid" and a "kind" among `accepted`, then runs `work` on that object on the main thread;
 // a change is drawn where the application menu shows the object.
 template <class Work>
 BridgeResponse on_object(AppRuntime& runtime, const Invocation& call,
                          std::initializer_list<MenuKind> accepted, std::string_view refusal,
                          Work work) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
-  }
-  auto kind = kind_arg(call, accepted, refusal);
-  if (!kind) {
-    return BridgeResponse::error_message(kind.error());
-  }
-  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto object = target_of(context, *rid, *kind);
-    if (!object) {
-      return fail(std::move(object).error());
-    }
-    return work(context, **object);
-  });
+  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
+    return kind_arg(call, accepted, refusal).and_then([&](MenuKind kind) {
+      return on_target(runtime, call, rid, kind, work);
+    });
+  }));
 }
 
 // The same for commands that name one kind and take no "kind" argument.
 template <class Work>
 BridgeResponse on_kind(AppRuntime& runtime, const Invocation& call, MenuKind kind, Work work) {
-  auto rid = bridge::arg<ResourceId>(call, "rid");
-  if (!rid) {
-    return BridgeResponse::error_message(rid.error());
+  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
+    return on_target(runtime, call, rid, kind, work);
+  }));
+}
+
+// A command whose own argument is read before its object, so that its error comes first.
+template <class T, class Rest>
+BridgeResponse after_arg(Expected<T> value, Rest rest) {
+  if (!value) {
+    return BridgeResponse::error_message(value.error());
   }
-  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-    auto object = target_of(context, *rid, kind);
-    if (!object) {
-      return fail(std::move(object).error());
-    }
-    return work(context, **object);
-  });
+  return rest(std::move(*value));
 }
 
 }  // namespace
 
-BridgeResponse serve_text(AppRuntime& runtime, const Invocation& call) {
-  return on_object(runtime, call, kLabelled, lacks("text"),
+BridgeResponse serve_text(Services& services, Invocation& call) {
+  return on_object(services.runtime, call, kLabelled, lacks("text"),
                    [](const Context&, MenuObject& object) -> Expected<json::value> {
                      return json::value(json::string(object.label));
                    });
 }
 
-BridgeResponse serve_set_text(AppRuntime& runtime, const Invocation& call) {
-  auto label = bridge::arg<std::string>(call, "text");
-  if (!label) {
-    return BridgeResponse::error_message(label.error());
-  }
-  return on_object(runtime, call, kLabelled, lacks("text"),
-                   [&](const Context& context, MenuObject& object) -> Expected<json::value> {
-                     // A label set later always follows the ampersand rule.
-                     object.label = menu::shown_label(*label);
-                     context.menus->refresh(object);
-                     return json::value(nullptr);
-                   });
+BridgeResponse serve_set_text(Services& services, Invocation& call) {
+  return after_arg(bridge::arg<std::string>(call, "text"), [&](std::string label) {
+    return on_object(services.runtime, call, kLabelled, lacks("text"),
+                     [&](const Context& context, MenuObject& object) -> Expected<json::value> {
+                       // A label set later always follows the ampersand rule.
+                       object.label = shown_label(label);
+                       context.menus->refresh(object);
+                       return json::value(nullptr);
+                     });
+  });
 }
 
-BridgeResponse serve_is_enabled(AppRuntime& runtime, const Invocation& call) {
-  return on_object(runtime, call, kSwitchable, lacks("enabled state"),
+BridgeResponse serve_is_enabled(Services& services, Invocation& call) {
+  return on_object(services.runtime, call, kSwitchable, lacks("enabled state"),
                    [](const Context&, MenuObject& object) -> Expected<json::value> {
                      return json::value(object.enabled);
                    });
 }
 
-BridgeResponse serve_set_enabled(AppRuntime& runtime, const Invocation& call) {
-  auto enabled = bridge::arg<bool>(call, "enabled");
-  if (!enabled) {
-    return BridgeResponse::error_message(enabled.error());
-  }
-  return on_object(runtime, call, kSwitchable, lacks("enabled state"),
-                   [&](const Context& context, MenuObject& object) -> Expected<json::value> {
-                     object.enabled = *enabled;
-                     context.menus->refresh(object);
-                     return json::value(nullptr);
+BridgeResponse serve_set_enabled(Services& services, Invocation& call) {
+  return after_arg(bridge::arg<bool>(call, "enabled"), [&](bool enabled) {
+    return on_object(services.runtime, call, kSwitchable, lacks("enabled state"),
+                     [&](const Context& context, MenuObject& object) -> Expected<json::value> {
+                       object.enabled = enabled;
+                       context.menus->refresh(object);
+                       return json::value(nullptr);
+                     });
+  });
+}
+
+BridgeResponse serve_set_accelerator(Services& services, Invocation& call) {
+  return after_arg(bridge::optional_arg<std::string>(call, "accelerator"),
+                   [&](std::optional<std::string> accelerator) {
+                     return on_object(
+                         services.runtime, call, kWithShortcut, lacks("accelerator"),
+                         [&](const Context& context, MenuObject& object) -> Expected<json::value> {
+                           // Null and texts that name no shortcut both leave the item without one.
+                           object.accelerator =
+                               accelerator ? parse_accelerator(*accelerator) : std::nullopt;
+                           context.menus->refresh(object);
+                           return json::value(nullptr);
+                         });
                    });
 }
 
-BridgeResponse serve_set_accelerator(AppRuntime& runtime, const Invocation& call) {
-  auto accelerator = bridge::optional_arg<std::string>(call, "accelerator");
-  if (!accelerator) {
-    return BridgeResponse::error_message(accelerator.error());
-  }
-  return on_object(runtime, call, kWithShortcut, lacks("accelerator"),
-                   [&](const Context& context, MenuObject& object) -> Expected<json::value> {
-                     // Null and texts that name no shortcut both leave the item without one.
-                     object.accelerator =
-                         *accelerator ? menu::parse_accelerator(**accelerator) : std::nullopt;
-                     context.menus->refresh(object);
-                     return json::value(nullptr);
-                   });
+BridgeResponse serve_set_icon(Services& services, Invocation& call) {
+  return after_arg(
+      bridge::optional_arg<IconValue>(call, "icon"), [&](std::optional<IconValue> icon) {
+        return on_object(
+            services.runtime, call, kWithIcon, lacks("icon"),
+            [&](const Context& context, MenuObject& object) -> Expected<json::value> {
+              return apply_icon(object, std::move(icon), *context.table).transform([&] {
+                context.menus->refresh(object);
+                return json::value(nullptr);
+              });
+            });
+      });
 }
 
-BridgeResponse serve_set_icon(AppRuntime& runtime, const Invocation& call) {
-  auto icon = bridge::optional_arg<menu::IconValue>(call, "icon");
-  if (!icon) {
-    return BridgeResponse::error_message(icon.error());
-  }
-  return on_object(runtime, call, kWithIcon, lacks("icon"),
-                   [&](const Context& context, MenuObject& object) -> Expected<json::value> {
-                     auto set = menu::apply_icon(object, std::move(*icon), *context.table);
-                     if (!set) {
-                       return fail(std::move(set).error());
-                     }
-                     context.menus->refresh(object);
-                     return json::value(nullptr);
-                   });
-}
-
-BridgeResponse serve_is_checked(AppRuntime& runtime, const Invocation& call) {
-  return on_kind(runtime, call, MenuKind::check,
+BridgeResponse serve_is_checked(Services& services, Invocation& call) {
+  return on_kind(services.runtime, call, MenuKind::check,
                  [](const Context&, MenuObject& object) -> Expected<json::value> {
                    return json::value(object.checked);
                  });
 }
 
-BridgeResponse serve_set_checked(AppRuntime& runtime, const Invocation& call) {
-  auto checked = bridge::arg<bool>(call, "checked");
-  if (!checked) {
-    return BridgeResponse::error_message(checked.error());
-  }
-  return on_kind(runtime, call, MenuKind::check,
-                 [&](const Context& context, MenuObject& object) -> Expected<json::value> {
-                   object.checked = *checked;
-                   context.menus->refresh(object);
-                   return json::value(nullptr);
-                 });
+BridgeResponse serve_set_checked(Services& services, Invocation& call) {
+  return after_arg(bridge::arg<bool>(call, "checked"), [&](bool checked) {
+    return on_kind(services.runtime, call, MenuKind::check,
+                   [&](const Context& context, MenuObject& object) -> Expected<json::value> {
+                     object.checked = checked;
+                     context.menus->refresh(object);
+                     return json::value(nullptr);
+                   });
+  });
 }
 
 }  // namespace quarnel::commands::menu

@@ -1,0 +1,143 @@
+// The shared shape of a command module: routing a call through a table of commands, and reading
+// a command's arguments into a struct.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "commands/call_args.h"
+#include "commands/command_table.h"
+
+namespace quarnel {
+namespace {
+
+namespace json = boost::json;
+using bridge::BridgeResponse;
+using bridge::Invocation;
+using commands::Command;
+using commands::RunsOn;
+
+// What a table's handlers are given; records the thread each ran on.
+struct Recorder {
+  std::thread::id ran_on;
+};
+
+BridgeResponse echo_thread(Recorder& recorder, Invocation& call) {
+  recorder.ran_on = std::this_thread::get_id();
+  return BridgeResponse::json_text("\"" + call.command + "\"");
+}
+
+BridgeResponse throws(Recorder&, Invocation&) {
+  throw std::runtime_error("out of order");
+}
+
+constexpr Command<Recorder> kTable[] = {
+    {"here", RunsOn::dispatch_thread, &echo_thread},
+    {"pooled", RunsOn::worker_pool, &echo_thread},
+    {"throws", RunsOn::worker_pool, &throws},
+};
+
+// A call whose answer the test can wait for.
+class AnsweredCall {
+ public:
+  explicit AnsweredCall(const std::string& command, const std::string& body = "{}") {
+    platform::SchemeResponder::Sink sink;
+    sink.respond = [this](platform::SchemeResponse response) {
+      std::lock_guard lock(mutex_);
+      answer_.emplace(response.body.begin(), response.body.end());
+      answered_.notify_all();
+    };
+    sink.withhold = [] {};
+    call.request.cmd = "plugin:test|" + command;
+    call.request.body = json::parse(body);
+    call.command = command;
+    call.responder = bridge::Responder::over_scheme(platform::SchemeResponder(std::move(sink)));
+  }
+  std::optional<std::string> wait() {
+    std::unique_lock lock(mutex_);
+    answered_.wait_for(lock, std::chrono::seconds(30), [this] { return answer_.has_value(); });
+    return answer_;
+  }
+
+  Invocation call;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  std::optional<std::string> answer_;
+};
+
+TEST(CommandTable, EachCommandRunsWhereItsEntrySays) {
+  platform::TaskPool pool(1);
+  Recorder recorder;
+
+  AnsweredCall here("here");
+  EXPECT_TRUE(commands::route(kTable, "here", recorder, here.call, &pool));
+  EXPECT_EQ(here.wait(), "\"here\"");
+  EXPECT_EQ(recorder.ran_on, std::this_thread::get_id());
+
+  AnsweredCall pooled("pooled");
+  EXPECT_TRUE(commands::route(kTable, "pooled", recorder, pooled.call, &pool));
+  EXPECT_EQ(pooled.wait(), "\"pooled\"");
+  EXPECT_NE(recorder.ran_on, std::this_thread::get_id());
+}
+
+TEST(CommandTable, AnExceptionInATaskIsARuntimeError) {
+  platform::TaskPool pool(1);
+  Recorder recorder;
+  AnsweredCall call("throws");
+  EXPECT_TRUE(commands::route(kTable, "throws", recorder, call.call, &pool));
+  EXPECT_EQ(call.wait(), "\"runtime error: out of order\"");
+}
+
+TEST(CommandTable, AnUnknownNameLeavesTheCallToTheCaller) {
+  Recorder recorder;
+  AnsweredCall call("missing");
+  EXPECT_FALSE(commands::route(kTable, "missing", recorder, call.call));
+  EXPECT_FALSE(call.call.responder.answered());
+  EXPECT_EQ(call.call.command, "missing");
+}
+
+struct Pair {
+  std::string first;
+  std::optional<std::uint32_t> second;
+};
+
+TEST(CallArgs, ReadsTheKeysInOrderAndStopsAtTheFirstFailure) {
+  struct Case {
+    const char* body;
+    const char* error;  // nullptr: read
+    std::optional<std::uint32_t> second;
+  };
+  const Case cases[] = {
+      {R"({"first":"a","second":7})", nullptr, 7},
+      {R"({"first":"a"})", nullptr, std::nullopt},
+      {R"({"first":"a","second":null})", nullptr, std::nullopt},
+      {R"({"second":-1})",
+       "invalid args `first` for command `pair`: command pair missing required key first",
+       {}},
+      {R"({"first":"a","second":-1})", "invalid args `second` for command `pair`: ", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    AnsweredCall call("pair", c.body);
+    auto pair = commands::read_args<Pair>(call.call, commands::Arg<std::string>{"first"},
+                                          commands::OptionalArg<std::uint32_t>{"second"});
+    if (c.error == nullptr) {
+      ASSERT_TRUE(pair.has_value()) << pair.error();
+      EXPECT_EQ(pair->first, "a");
+      EXPECT_EQ(pair->second, c.second);
+    } else {
+      ASSERT_FALSE(pair.has_value());
+      EXPECT_TRUE(pair.error().starts_with(c.error)) << pair.error();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quarnel
