@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::packaging {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "definition/access_policy.h"
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace quarnel::bridge {
 

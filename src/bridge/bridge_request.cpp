@@ -5,7 +5,7 @@
 #include <boost/json/value_to.hpp>
 
 #include "bridge/protocol.h"
-#include "platform/text/percent_decode.h"
+#include "base/text/percent_decode.h"
 
 namespace quarnel::bridge {
 namespace {

@@ -13,9 +13,9 @@
 #include <boost/json/value.hpp>
 
 #include "bridge/json_body.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/http.h"
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace quarnel::bridge {
 

@@ -18,7 +18,7 @@
 #include "bridge/bridge_response.h"
 #include "bridge/command_args.h"
 #include "bridge/responder.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/http.h"
 
 namespace quarnel::bridge {

@@ -29,7 +29,7 @@
 #include <boost/json/value_to.hpp>
 
 #include "bridge/bridge_request.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::bridge {
 

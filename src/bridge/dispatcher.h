@@ -15,10 +15,10 @@
 #include "bridge/command_args.h"
 #include "bridge/responder.h"
 #include "definition/access_policy.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/http.h"
 #include "platform/scheme_responder.h"
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace quarnel::bridge {
 

@@ -45,8 +45,8 @@
 #include "bridge/bridge_request.h"
 #include "bridge/event_name.h"
 #include "bridge/event_target.h"
+#include "base/expected.h"
 #include "bridge/script_sink.h"
-#include "platform/expected.h"
 
 namespace quarnel::bridge {
 

@@ -11,7 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include "bridge/command_args.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::bridge {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/secure_random.h"
 
 namespace quarnel::bridge {

@@ -16,7 +16,7 @@
 #include <boost/json/parse_options.hpp>
 #include <boost/json/value.hpp>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::bridge {
 

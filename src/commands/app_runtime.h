@@ -10,7 +10,7 @@
 
 #include "commands/resource_table.h"
 #include "definition/app_definition.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/main_thread.h"
 #include "platform/task_pool.h"
 #include "platform/window_system.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bridge/dispatcher.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands {
 

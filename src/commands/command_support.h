@@ -12,7 +12,7 @@
 #include "bridge/bridge_response.h"
 #include "bridge/dispatcher.h"
 #include "commands/app_runtime.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/task_pool.h"
 
 namespace quarnel::commands {

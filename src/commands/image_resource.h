@@ -13,7 +13,7 @@
 
 #include "bridge/command_args.h"
 #include "commands/resource_table.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands {
 

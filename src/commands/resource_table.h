@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/secure_random.h"
 
 namespace quarnel::commands {

@@ -13,9 +13,9 @@
 #include <boost/json/value.hpp>
 
 #include "definition/permission_catalogue.h"
-#include "platform/expected.h"
-#include "platform/url/url.h"
-#include "platform/url/url_pattern.h"
+#include "base/expected.h"
+#include "base/url/url.h"
+#include "base/url/url_pattern.h"
 
 namespace quarnel::definition {
 

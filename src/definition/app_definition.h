@@ -11,8 +11,8 @@
 
 #include "definition/access_policy.h"
 #include "definition/window_settings.h"
-#include "platform/expected.h"
-#include "platform/url/url.h"
+#include "base/expected.h"
+#include "base/url/url.h"
 
 namespace quarnel::definition {
 

@@ -9,7 +9,7 @@
 
 #include "definition/access_policy.h"
 #include "definition/permission_catalogue.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::definition {
 

@@ -1,6 +1,6 @@
 #include "definition/window_settings.h"
 
-#include "platform/text/percent_decode.h"
+#include "base/text/percent_decode.h"
 
 #include <cstddef>
 #include <limits>

@@ -11,8 +11,8 @@
 
 #include <boost/json/object.hpp>
 
-#include "platform/expected.h"
-#include "platform/url/url.h"
+#include "base/expected.h"
+#include "base/url/url.h"
 
 namespace quarnel::definition {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/task.h"
 
 namespace quarnel::platform {

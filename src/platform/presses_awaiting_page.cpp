@@ -1,6 +1,6 @@
 #include "platform/presses_awaiting_page.h"
 
-#include "platform/url/pattern_tokenizer.h"
+#include "base/url/pattern_tokenizer.h"
 
 namespace quarnel::platform {
 

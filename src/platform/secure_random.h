@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::platform {
 

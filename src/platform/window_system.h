@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/geometry.h"
 #include "platform/http.h"
 #include "platform/main_thread.h"

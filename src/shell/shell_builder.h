@@ -2,7 +2,7 @@
 // The shell's settings before it runs, made first at start-up.
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/secure_random.h"
 
 namespace quarnel::shell {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "definition/window_settings.h"
-#include "platform/expected.h"
-#include "platform/url/url.h"
+#include "base/expected.h"
+#include "base/url/url.h"
 
 namespace quarnel::shell {
 

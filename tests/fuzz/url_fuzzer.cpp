@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/url/url.h"
-#include "platform/url/url_pattern.h"
+#include "base/url/url.h"
+#include "base/url/url_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using quarnel::url::Url;

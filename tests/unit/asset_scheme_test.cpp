@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text/percent_decode.h"
+#include "base/text/percent_decode.h"
 #include "shell/start_address.h"
 
 namespace quarnel::shell {

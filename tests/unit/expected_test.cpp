@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel {
 namespace {

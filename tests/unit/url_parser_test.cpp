@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/url/url.h"
-#include "platform/url/url_pattern.h"
+#include "base/url/url.h"
+#include "base/url/url_pattern.h"
 
 namespace {
 

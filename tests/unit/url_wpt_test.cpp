@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace {
 

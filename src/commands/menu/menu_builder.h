@@ -13,7 +13,7 @@
 #include "commands/menu/menu_object.h"
 #include "commands/menu/menu_specs.h"
 #include "commands/resource_table.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

@@ -17,7 +17,7 @@
 #include "commands/menu/app_menus.h"
 #include "commands/menu/menu_object.h"
 #include "commands/resource_table.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

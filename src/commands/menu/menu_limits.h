@@ -8,7 +8,7 @@
 #include <string>
 
 #include "commands/menu/menu_object.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

@@ -21,7 +21,7 @@
 #include "commands/menu/predefined.h"
 #include "commands/menu/system_icons.h"
 #include "commands/resource_table.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::path {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "commands/path/base_directory.h"
-#include "platform/expected.h"
+#include "base/expected.h"
 
 namespace quarnel::path {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/expected.h"
+#include "base/expected.h"
 #include "platform/geometry.h"
 
 namespace quarnel::platform::gtk {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/gtk/page_first_window.h"
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
 namespace quarnel::platform::gtk {
 namespace {

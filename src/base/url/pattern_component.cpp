@@ -1,8 +1,8 @@
-#include "platform/url/pattern_component.h"
+#include "base/url/pattern_component.h"
 
 #include <algorithm>
 
-#include "platform/url/pattern_tokenizer.h"
+#include "base/url/pattern_tokenizer.h"
 
 namespace quarnel::url::detail {
 namespace {

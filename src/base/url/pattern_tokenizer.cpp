@@ -1,4 +1,4 @@
-#include "platform/url/pattern_tokenizer.h"
+#include "base/url/pattern_tokenizer.h"
 
 #include <unicode/uchar.h>
 

@@ -1,10 +1,10 @@
-#include "platform/url/url_parser.h"
+#include "base/url/url_parser.h"
 
 #include <cstring>
 
-#include "platform/url/host.h"
-#include "platform/url/percent_encode.h"
-#include "platform/url/scheme.h"
+#include "base/url/host.h"
+#include "base/url/percent_encode.h"
+#include "base/url/scheme.h"
 
 namespace quarnel::url {
 namespace {

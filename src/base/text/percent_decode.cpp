@@ -1,4 +1,4 @@
-#include "platform/text/percent_decode.h"
+#include "base/text/percent_decode.h"
 
 namespace quarnel::text {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/url/pattern_constructor_string.h"
+#include "base/url/pattern_constructor_string.h"
 
 #include <vector>
 
-#include "platform/url/pattern_component.h"
-#include "platform/url/pattern_tokenizer.h"
+#include "base/url/pattern_component.h"
+#include "base/url/pattern_tokenizer.h"
 
 namespace quarnel::url::detail {
 namespace {

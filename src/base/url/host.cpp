@@ -1,7 +1,7 @@
-#include "platform/url/host.h"
+#include "base/url/host.h"
 
-#include "platform/url/idna.h"
-#include "platform/url/percent_encode.h"
+#include "base/url/idna.h"
+#include "base/url/percent_encode.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/url/percent_encode.h"
+#include "base/url/percent_encode.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "platform/url/url.h"
+#include "base/url/url.h"
 
-#include "platform/url/scheme.h"
-#include "platform/url/url_parser.h"
+#include "base/url/scheme.h"
+#include "base/url/url_parser.h"
 
 // Layout of href_, with the offsets that mark it:
 //

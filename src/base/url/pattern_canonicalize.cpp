@@ -1,8 +1,8 @@
-#include "platform/url/pattern_canonicalize.h"
+#include "base/url/pattern_canonicalize.h"
 
-#include "platform/url/host.h"
-#include "platform/url/percent_encode.h"
-#include "platform/url/url.h"
+#include "base/url/host.h"
+#include "base/url/percent_encode.h"
+#include "base/url/url.h"
 
 namespace quarnel::url::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/url/idna.h"
+#include "base/url/idna.h"
 
 #include <unicode/uidna.h>
 

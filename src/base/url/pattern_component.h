@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/url/pattern_canonicalize.h"
+#include "base/url/pattern_canonicalize.h"
 
 namespace quarnel::url::detail {
 

@@ -1,11 +1,11 @@
-#include "platform/url/url_pattern.h"
+#include "base/url/url_pattern.h"
 
 #include <array>
 
-#include "platform/url/pattern_canonicalize.h"
-#include "platform/url/pattern_component.h"
-#include "platform/url/pattern_constructor_string.h"
-#include "platform/url/scheme.h"
+#include "base/url/pattern_canonicalize.h"
+#include "base/url/pattern_component.h"
+#include "base/url/pattern_constructor_string.h"
+#include "base/url/scheme.h"
 
 namespace quarnel::url {
 

@@ -1,0 +1,31 @@
+# The program's layers, lowest first: each one a static library that links only the layer below
+# it and compiles against an include tree that holds only itself and the layers below. An
+# include of a higher layer's header therefore does not build ("No such file or directory").
+set(QUARNEL_LAYERS base platform definition bridge commands shell app)
+
+# quarnel_layers(<sources excluded from the app layer, as a regex>)
+function(quarnel_layers app_exclude)
+  set(visible "")
+  set(below "")
+  foreach(layer IN LISTS QUARNEL_LAYERS)
+    list(APPEND visible ${layer})
+    set(tree ${CMAKE_BINARY_DIR}/layers/${layer})
+    file(MAKE_DIRECTORY ${tree})
+    foreach(shown IN LISTS visible)
+      file(REMOVE ${tree}/${shown})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${shown} ${tree}/${shown} SYMBOLIC)
+    endforeach()
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+    if(layer STREQUAL "app")
+      list(FILTER sources EXCLUDE REGEX "${app_exclude}")
+    endif()
+    add_library(quarnel_${layer} STATIC ${sources})
+    target_include_directories(quarnel_${layer} PUBLIC ${tree})
+    target_compile_options(quarnel_${layer} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    if(below)
+      target_link_libraries(quarnel_${layer} PUBLIC quarnel_${below})
+    endif()
+    set(below ${layer})
+  endforeach()
+endfunction()
