@@ -18,9 +18,9 @@ constexpr const char* kKey = "0123456789abcdefghij";
 struct App {
   App() {
     auto definition = definition::build_app_definition({}, "https://app.quarnel.test/");
-    shell::ShellBuilder builder;
-    builder.invoke_key = kKey;
-    shell = std::make_unique<shell::Shell>(std::move(builder), std::move(*definition), system);
+    shell::ShellSettings settings;
+    settings.invoke_key = kKey;
+    shell = std::make_unique<shell::Shell>(std::move(settings), std::move(*definition), system);
     system.start(shell->loop_handler());
     system.drain();
     webview = &system.window("main")->headless_webview();
@@ -168,7 +168,7 @@ BENCHMARK(MessageChannelVersion);
 // Start-up's definition step: a worker thread with an 8 MiB stack builds the definition.
 void DefinitionThread(benchmark::State& state) {
   for (auto _ : state) {
-    auto definition = app::inner([](definition::AssetSet assets) {
+    auto definition = app::build_definition_on_worker([](definition::AssetSet assets) {
       return definition::build_app_definition(std::move(assets), "https://app.quarnel.test/");
     });
     benchmark::DoNotOptimize(definition);

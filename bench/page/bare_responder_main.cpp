@@ -106,40 +106,40 @@ GBytes* read_body(WebKitURISchemeRequest* request) {
 // The body kept by the last "keep" command.
 GBytes* kept_body = nullptr;
 
-enum class Command { kConstant, kEcho, kKeep, kGive };
+enum class Command { constant, echo, keep, give };
 
 Command command_of(WebKitURISchemeRequest* request) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   if (path == nullptr) {
-    return Command::kConstant;
+    return Command::constant;
   }
   if (std::strcmp(path, "/echo") == 0) {
-    return Command::kEcho;
+    return Command::echo;
   }
   if (std::strcmp(path, "/keep") == 0) {
-    return Command::kKeep;
+    return Command::keep;
   }
   if (std::strcmp(path, "/give") == 0) {
-    return Command::kGive;
+    return Command::give;
   }
-  return Command::kConstant;
+  return Command::constant;
 }
 
 // The body of a large-value command's answer; nullptr when the answer is the constant.
 GBytes* moved_body(WebKitURISchemeRequest* request) {
   switch (command_of(request)) {
-    case Command::kEcho:
+    case Command::echo:
       return read_body(request);
-    case Command::kKeep:
+    case Command::keep:
       if (kept_body != nullptr) {
         g_bytes_unref(kept_body);
       }
       kept_body = read_body(request);
       return nullptr;
-    case Command::kGive:
+    case Command::give:
       drain_body(request);
       return kept_body != nullptr ? g_bytes_ref(kept_body) : nullptr;
-    case Command::kConstant:
+    case Command::constant:
       drain_body(request);
       return nullptr;
   }

@@ -68,7 +68,7 @@ int start_pthread(std::size_t stack_bytes, std::function<void()> body,
   return error;
 }
 
-definition::AppDefinition inner(DefinitionBuilder build, ThreadStarter start) {
+definition::AppDefinition build_definition_on_worker(DefinitionBuilder build, ThreadStarter start) {
   std::optional<Expected<definition::AppDefinition>> result;
   auto body = [&result, &build, assets = definition::AssetSet{}]() mutable {
     const std::string name(kWorkerName);

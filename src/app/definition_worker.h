@@ -22,7 +22,8 @@ int start_pthread(std::size_t stack_bytes, std::function<void()> body, std::func
 
 // Runs `build` on the worker and returns its definition. Ends the process with status 101
 // when the thread cannot be started or the builder fails.
-definition::AppDefinition inner(DefinitionBuilder build, ThreadStarter start = start_pthread);
+definition::AppDefinition build_definition_on_worker(DefinitionBuilder build,
+                                                     ThreadStarter start = start_pthread);
 
 // "Os { code: N, kind: NAME, message: \"...\" }" for an errno value.
 std::string system_error_diagnostic(int code);

@@ -8,13 +8,14 @@
 namespace quarnel::app {
 
 int run() {
-  auto builder = shell::ShellBuilder::create_default(platform::system_random());
-  if (!builder) {
-    fatal(builder.error());
+  auto settings = shell::ShellSettings::create_default(platform::system_random());
+  if (!settings) {
+    fatal(settings.error());
   }
-  definition::AppDefinition definition = inner([](definition::AssetSet assets) {
-    return definition::build_app_definition(std::move(assets), compiled_front_end_address());
-  });
+  definition::AppDefinition definition =
+      build_definition_on_worker([](definition::AssetSet assets) {
+        return definition::build_app_definition(std::move(assets), compiled_front_end_address());
+      });
 
   auto system = platform::gtk::make_gtk_window_system(
       platform::gtk::GtkOptions{.application_id = definition.configuration.identifier,
@@ -22,7 +23,7 @@ int run() {
   if (!system) {
     fatal("error while running halyx application: " + system.error());
   }
-  shell::Shell shell(std::move(*builder), std::move(definition), **system);
+  shell::Shell shell(std::move(*settings), std::move(definition), **system);
   const shell::ShellOutcome outcome = shell.run();
   if (outcome.status != 0) {
     fatal(outcome.fatal_message);

@@ -105,50 +105,50 @@ Expected<std::string> encode_payload(const json::value& payload) {
 // Which listeners one emit reaches.
 class EventBus::Audience {
  public:
-  enum class Scope { Everybody, Target, Window, Webview };
+  enum class Scope { everybody, target, window, webview };
 
-  static Audience everybody() { return Audience(Scope::Everybody, {}); }
+  static Audience everybody() { return Audience(Scope::everybody, {}); }
   static Audience of_target(const EventTarget& target) {
-    if (target.kind == EventTargetKind::Any) {
+    if (target.kind == EventTargetKind::any) {
       return everybody();
     }
-    return Audience(Scope::Target, target);
+    return Audience(Scope::target, target);
   }
   static Audience of_window(std::string_view label) {
-    return Audience(Scope::Window, EventTarget::window(std::string(label)));
+    return Audience(Scope::window, EventTarget::window(std::string(label)));
   }
   static Audience of_webview(std::string_view label) {
-    return Audience(Scope::Webview, EventTarget::webview(std::string(label)));
+    return Audience(Scope::webview, EventTarget::webview(std::string(label)));
   }
 
   bool reaches(const EventTarget& listener) const {
     using K = EventTargetKind;
-    if (listener.kind == K::Any || scope_ == Scope::Everybody) {
+    if (listener.kind == K::any || scope_ == Scope::everybody) {
       return true;
     }
     const K kind = listener.kind;
     const bool same_label = kind_has_label(kind) && listener.label == to_.label;
     switch (scope_) {
-      case Scope::Everybody:
+      case Scope::everybody:
         return true;
-      case Scope::Window:
-        return same_label && (kind == K::Window || kind == K::WebviewWindow);
-      case Scope::Webview:
-        return same_label && (kind == K::Webview || kind == K::WebviewWindow);
-      case Scope::Target:
+      case Scope::window:
+        return same_label && (kind == K::window || kind == K::webview_window);
+      case Scope::webview:
+        return same_label && (kind == K::webview || kind == K::webview_window);
+      case Scope::target:
         break;
     }
     switch (to_.kind) {
-      case K::Any:
+      case K::any:
         return true;
-      case K::App:
-        return kind == K::App;
-      case K::AnyLabel:
+      case K::app:
+        return kind == K::app;
+      case K::any_label:
         return same_label;  // every labelled kind
-      case K::Window:
-      case K::Webview:
-      case K::WebviewWindow:
-        return same_label && (kind == K::AnyLabel || kind == to_.kind);
+      case K::window:
+      case K::webview:
+      case K::webview_window:
+        return same_label && (kind == K::any_label || kind == to_.kind);
     }
     return false;
   }
@@ -294,7 +294,7 @@ bool EventBus::has_window_listener(std::string_view window_label, std::string_vi
     }
     for (const PageListener& listener : set->second) {
       const EventTargetKind kind = listener.target.kind;
-      if ((kind == EventTargetKind::Window || kind == EventTargetKind::WebviewWindow) &&
+      if ((kind == EventTargetKind::window || kind == EventTargetKind::webview_window) &&
           listener.target.label == window_label) {
         return true;
       }

@@ -18,24 +18,24 @@ std::string quoted(std::string_view text) {
 
 std::string_view kind_name(EventTargetKind kind) {
   switch (kind) {
-    case EventTargetKind::Any:
+    case EventTargetKind::any:
       return "Any";
-    case EventTargetKind::AnyLabel:
+    case EventTargetKind::any_label:
       return "AnyLabel";
-    case EventTargetKind::App:
+    case EventTargetKind::app:
       return "App";
-    case EventTargetKind::Window:
+    case EventTargetKind::window:
       return "Window";
-    case EventTargetKind::Webview:
+    case EventTargetKind::webview:
       return "Webview";
-    case EventTargetKind::WebviewWindow:
+    case EventTargetKind::webview_window:
       return "WebviewWindow";
   }
   return "Any";
 }
 
 bool kind_has_label(EventTargetKind kind) {
-  return kind != EventTargetKind::Any && kind != EventTargetKind::App;
+  return kind != EventTargetKind::any && kind != EventTargetKind::app;
 }
 
 json::value to_json(const EventTarget& target) {

@@ -10,16 +10,16 @@
 
 #include <boost/json/value.hpp>
 
-#include "bridge/command_args.h"
 #include "base/expected.h"
+#include "bridge/command_args.h"
 
 namespace quarnel::bridge {
 
-enum class EventTargetKind { Any, AnyLabel, App, Window, Webview, WebviewWindow };
+enum class EventTargetKind { any, any_label, app, window, webview, webview_window };
 
 inline constexpr std::array<EventTargetKind, 6> kEventTargetKinds = {
-    EventTargetKind::Any,    EventTargetKind::AnyLabel, EventTargetKind::App,
-    EventTargetKind::Window, EventTargetKind::Webview,  EventTargetKind::WebviewWindow};
+    EventTargetKind::any,    EventTargetKind::any_label, EventTargetKind::app,
+    EventTargetKind::window, EventTargetKind::webview,   EventTargetKind::webview_window};
 
 // "Any", "AnyLabel", "App", "Window", "Webview", "WebviewWindow".
 std::string_view kind_name(EventTargetKind kind);
@@ -27,22 +27,22 @@ std::string_view kind_name(EventTargetKind kind);
 bool kind_has_label(EventTargetKind kind);
 
 struct EventTarget {
-  EventTargetKind kind = EventTargetKind::Any;
+  EventTargetKind kind = EventTargetKind::any;
   std::string label;  // empty for Any and App
 
-  static EventTarget any() { return {EventTargetKind::Any, {}}; }
-  static EventTarget app() { return {EventTargetKind::App, {}}; }
+  static EventTarget any() { return {EventTargetKind::any, {}}; }
+  static EventTarget app() { return {EventTargetKind::app, {}}; }
   static EventTarget any_label(std::string label) {
-    return {EventTargetKind::AnyLabel, std::move(label)};
+    return {EventTargetKind::any_label, std::move(label)};
   }
   static EventTarget window(std::string label) {
-    return {EventTargetKind::Window, std::move(label)};
+    return {EventTargetKind::window, std::move(label)};
   }
   static EventTarget webview(std::string label) {
-    return {EventTargetKind::Webview, std::move(label)};
+    return {EventTargetKind::webview, std::move(label)};
   }
   static EventTarget webview_window(std::string label) {
-    return {EventTargetKind::WebviewWindow, std::move(label)};
+    return {EventTargetKind::webview_window, std::move(label)};
   }
 
   friend bool operator==(const EventTarget&, const EventTarget&) = default;

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "definition/access_policy.h"
 #include "definition/permission_catalogue.h"
-#include "base/expected.h"
 
 namespace quarnel::definition {
 
@@ -26,7 +26,7 @@ struct CapabilityGrant {
 
 // The platform that grants are resolved for. The page sees the program as a macOS application,
 // so platform-limited permissions are judged against that.
-inline constexpr TargetPlatform kTargetPlatform = TargetPlatform::kMacOS;
+inline constexpr TargetPlatform kTargetPlatform = TargetPlatform::macos;
 
 // Catalogue key under which the application would declare permissions for its own commands.
 // Its commands are keyed by their bare name, and its presence sets has_app_policy.

@@ -13,7 +13,7 @@
 namespace quarnel::definition {
 
 // Platforms that a permission or a grant may be limited to.
-enum class TargetPlatform { kMacOS, kLinux, kWindows, kAndroid, kIOS };
+enum class TargetPlatform { macos, linux, windows, android, ios };
 
 // One permission: the commands it allows or denies, with optional scope values.
 struct PermissionEntry {

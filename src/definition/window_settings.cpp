@@ -336,16 +336,16 @@ Expected<E> read_enum(const json::value& value, const EnumName<E> (&names)[N]) {
   return mismatch(expected, value);
 }
 
-constexpr EnumName<Theme> kThemes[] = {{"light", Theme::Light}, {"dark", Theme::Dark}};
-constexpr EnumName<TitleBarStyle> kTitleBarStyles[] = {{"Visible", TitleBarStyle::Visible},
-                                                       {"Transparent", TitleBarStyle::Transparent},
-                                                       {"Overlay", TitleBarStyle::Overlay}};
+constexpr EnumName<Theme> kThemes[] = {{"light", Theme::light}, {"dark", Theme::dark}};
+constexpr EnumName<TitleBarStyle> kTitleBarStyles[] = {{"Visible", TitleBarStyle::visible},
+                                                       {"Transparent", TitleBarStyle::transparent},
+                                                       {"Overlay", TitleBarStyle::overlay}};
 constexpr EnumName<BackgroundThrottling> kThrottlings[] = {
-    {"disabled", BackgroundThrottling::Disabled},
-    {"suspend", BackgroundThrottling::Suspend},
-    {"throttle", BackgroundThrottling::Throttle}};
+    {"disabled", BackgroundThrottling::disabled},
+    {"suspend", BackgroundThrottling::suspend},
+    {"throttle", BackgroundThrottling::throttle}};
 constexpr EnumName<ScrollBarStyle> kScrollBarStyles[] = {
-    {"default", ScrollBarStyle::Default}, {"fluentOverlay", ScrollBarStyle::FluentOverlay}};
+    {"default", ScrollBarStyle::default_}, {"fluentOverlay", ScrollBarStyle::fluent_overlay}};
 
 Expected<Theme> read_theme(const json::value& v) {
   return read_enum(v, kThemes);
@@ -450,15 +450,15 @@ Expected<void> assign_optional(const json::value& value, WindowSettings& setting
 
 // Besides the camel-case key, the spellings the text form accepts.
 enum class Spellings {
-  Hyphenated,               // "alwaysOnTop" also as "always-on-top"
-  HyphenatedOrUnderscored,  // ... and as "always_on_top"
-  CamelCaseOnly,            // no other spelling
+  hyphenated,                 // "alwaysOnTop" also as "always-on-top"
+  hyphenated_or_underscored,  // ... and as "always_on_top"
+  camel_case_only,            // no other spelling
 };
 
 struct Key {
   std::string_view name;
   Assign assign;
-  Spellings spellings = Spellings::Hyphenated;
+  Spellings spellings = Spellings::hyphenated;
 };
 
 using S = WindowSettings;
@@ -496,7 +496,8 @@ constexpr Key kKeys[] = {
     {"visibleOnAllWorkspaces", assign<&S::visible_on_all_workspaces, read_flag>},
     {"contentProtected", assign<&S::content_protected, read_flag>},
     {"skipTaskbar", assign<&S::skip_taskbar, read_flag>},
-    {"windowClassname", assign_optional<&S::window_classname, read_text>, Spellings::CamelCaseOnly},
+    {"windowClassname", assign_optional<&S::window_classname, read_text>,
+     Spellings::camel_case_only},
     {"theme", assign_optional<&S::theme, read_theme>},
     {"titleBarStyle", assign<&S::title_bar_style, read_title_bar_style>},
     {"trafficLightPosition", assign_optional<&S::traffic_light_position, read_position>},
@@ -518,7 +519,7 @@ constexpr Key kKeys[] = {
     {"javascriptDisabled", assign<&S::javascript_disabled, read_flag>},
     {"allowLinkPreview", assign<&S::allow_link_preview, read_flag>},
     {"disableInputAccessoryView", assign<&S::disable_input_accessory_view, read_flag>,
-     Spellings::HyphenatedOrUnderscored},
+     Spellings::hyphenated_or_underscored},
     {"dataDirectory", assign_optional<&S::data_directory, read_path>},
     {"dataStoreIdentifier", assign_optional<&S::data_store_identifier, read_store_identifier>},
     {"scrollBarStyle", assign<&S::scroll_bar_style, read_scroll_bar_style>},
@@ -550,11 +551,11 @@ bool accepts(const Key& key, std::string_view given) {
   if (given == key.name)
     return true;
   switch (key.spellings) {
-    case Spellings::CamelCaseOnly:
+    case Spellings::camel_case_only:
       return false;
-    case Spellings::Hyphenated:
+    case Spellings::hyphenated:
       return is_separated_form(given, key.name, '-');
-    case Spellings::HyphenatedOrUnderscored:
+    case Spellings::hyphenated_or_underscored:
       return is_separated_form(given, key.name, '-') || is_separated_form(given, key.name, '_');
   }
   return false;

@@ -13,6 +13,7 @@
 
 #include "base/expected.h"
 #include "base/url/url.h"
+#include "platform/geometry.h"
 
 namespace quarnel::definition {
 
@@ -43,10 +44,11 @@ struct OverflowMargin {
 // "preventOverflow": a plain flag or a margin (which implies the flag).
 using PreventOverflow = std::variant<bool, OverflowMargin>;
 
-enum class Theme { Light, Dark };  // text form: "light", "dark"
+// Text form: "light", "dark"; the same type the window system answers with.
+using platform::Theme;
 
 // Text form: "Visible", "Transparent", "Overlay".
-enum class TitleBarStyle { Visible, Transparent, Overlay };
+enum class TitleBarStyle { visible, transparent, overlay };
 
 struct LogicalPosition {
   double x = 0.0;
@@ -65,10 +67,10 @@ struct Rgba {
 };
 
 // Text form: "disabled", "suspend", "throttle".
-enum class BackgroundThrottling { Disabled, Suspend, Throttle };
+enum class BackgroundThrottling { disabled, suspend, throttle };
 
 // Text form: "default", "fluentOverlay".
-enum class ScrollBarStyle { Default, FluentOverlay };
+enum class ScrollBarStyle { default_, fluent_overlay };
 
 // Members follow the record's keys in order; each member's initializer is the value that a
 // missing key takes.
@@ -107,7 +109,7 @@ struct WindowSettings {
   bool skip_taskbar = false;
   std::optional<std::string> window_classname;
   std::optional<Theme> theme;  // absent: follow the system
-  TitleBarStyle title_bar_style = TitleBarStyle::Visible;
+  TitleBarStyle title_bar_style = TitleBarStyle::visible;
   std::optional<LogicalPosition> traffic_light_position;
   bool hidden_title = false;
   bool accept_first_mouse = false;
@@ -131,7 +133,7 @@ struct WindowSettings {
   bool disable_input_accessory_view = false;
   std::optional<std::filesystem::path> data_directory;
   std::optional<std::array<std::uint8_t, 16>> data_store_identifier;
-  ScrollBarStyle scroll_bar_style = ScrollBarStyle::Default;
+  ScrollBarStyle scroll_bar_style = ScrollBarStyle::default_;
   std::optional<std::string> activity_name;
   std::optional<std::string> created_by_activity_name;
   std::optional<std::string> requested_by_scene_identifier;

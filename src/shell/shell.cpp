@@ -51,10 +51,7 @@ platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
   spec.maximized = s.maximized;
   spec.always_on_top = s.always_on_top;
   spec.visible_on_all_workspaces = s.visible_on_all_workspaces;
-  if (s.theme) {
-    spec.theme =
-        *s.theme == definition::Theme::Dark ? platform::Theme::dark : platform::Theme::light;
-  }
+  spec.theme = s.theme;
   // A record without an icon of its own gets the definition's default window icon.
   const auto& icon = app.default_window_icon;
   spec.icon_rgba.assign(icon.rgba.begin(), icon.rgba.end());
@@ -84,9 +81,9 @@ bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definitio
 
 }  // namespace
 
-Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
+Shell::Shell(ShellSettings settings, definition::AppDefinition definition,
              platform::WindowSystem& system)
-    : builder_(std::move(builder)),
+    : settings_(std::move(settings)),
       definition_(std::move(definition)),
       system_(system),
       base_address_(base_address_of(definition_)),
@@ -102,7 +99,7 @@ Shell::Shell(ShellBuilder builder, definition::AppDefinition definition,
     modules = bridge::ModuleRegistry();
   }
   dispatcher_ =
-      std::make_unique<bridge::Dispatcher>(builder_.invoke_key, local_page_rule(definition_),
+      std::make_unique<bridge::Dispatcher>(settings_.invoke_key, local_page_rule(definition_),
                                            *definition_.access_policy, std::move(*modules));
 }
 
@@ -193,7 +190,7 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   webview.schemes = {std::string(protocol::kAssetScheme), std::string(protocol::kInvokeScheme)};
   webview.message_handler = protocol::kMessageHandler;
   bridge::BootstrapValues values;
-  values.invoke_key = builder_.invoke_key;
+  values.invoke_key = settings_.invoke_key;
   values.window_label = settings.label;
   values.webview_label = settings.label;
   values.zoom_hotkeys = settings.zoom_hotkeys_enabled;

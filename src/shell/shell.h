@@ -20,7 +20,7 @@
 #include "platform/task_pool.h"
 #include "platform/window_system.h"
 #include "shell/app_window.h"
-#include "shell/shell_builder.h"
+#include "shell/shell_settings.h"
 
 namespace quarnel::shell {
 
@@ -32,7 +32,8 @@ struct ShellOutcome {
 
 class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
  public:
-  Shell(ShellBuilder builder, definition::AppDefinition definition, platform::WindowSystem& system);
+  Shell(ShellSettings settings, definition::AppDefinition definition,
+        platform::WindowSystem& system);
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
   ~Shell() override;
@@ -47,7 +48,7 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   // Creates every start-up window of the definition; runs once when launching has finished.
   Expected<void> create_startup_windows();
 
-  const ShellBuilder& builder() const { return builder_; }
+  const ShellSettings& settings() const { return settings_; }
   const url::Url& base_address() const { return base_address_; }
   const bridge::Dispatcher& dispatcher() const { return *dispatcher_; }
   bridge::EventBus& events() { return *events_; }
@@ -102,7 +103,7 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   void close_event_loop();
   void release_page_objects();
 
-  ShellBuilder builder_;
+  ShellSettings settings_;
   definition::AppDefinition definition_;
   platform::WindowSystem& system_;
   // Closed when the event loop ends.

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!pattern) {
     return 0;
   }
-  for (int c = 0; c <= static_cast<int>(UrlPattern::Component::kHash); ++c) {
+  for (int c = 0; c <= static_cast<int>(UrlPattern::Component::hash); ++c) {
     (void)pattern->pattern(static_cast<UrlPattern::Component>(c));
   }
   if (const auto address = Url::parse(input.ConsumeRemainingBytesAsString())) {

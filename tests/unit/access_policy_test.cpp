@@ -141,7 +141,7 @@ std::vector<std::string> describe(const GrantList& grants) {
 
 Expected<PolicyTables> resolve(const PermissionCatalogue& catalogue,
                                const std::vector<CapabilityGrant>& grants,
-                               TargetPlatform target = TargetPlatform::kMacOS) {
+                               TargetPlatform target = TargetPlatform::macos) {
   return resolve_grants(catalogue, grants, target);
 }
 
@@ -180,8 +180,8 @@ TEST(CapabilityResolution, EntriesAccumulatePerKeyAcrossGrants) {
 TEST(CapabilityResolution, PlatformFilterDropsPermissionsAndGrants) {
   PermissionCatalogue catalogue = small_catalogue();
   auto& beta = catalogue.at("core:beta").permissions;
-  beta.at("allow-b-one").platforms = std::vector{TargetPlatform::kLinux};
-  beta.at("allow-b-two").platforms = std::vector{TargetPlatform::kWindows, TargetPlatform::kMacOS};
+  beta.at("allow-b-one").platforms = std::vector{TargetPlatform::linux};
+  beta.at("allow-b-two").platforms = std::vector{TargetPlatform::windows, TargetPlatform::macos};
 
   const auto tables =
       resolve(catalogue, {grant_for({"core:beta:allow-b-one", "core:beta:allow-b-two"})});
@@ -189,12 +189,12 @@ TEST(CapabilityResolution, PlatformFilterDropsPermissionsAndGrants) {
   EXPECT_EQ(keys_of(tables->allow), std::vector<std::string>{"plugin:beta|b_two"});
 
   const auto on_linux =
-      resolve(catalogue, {grant_for({"core:beta:allow-b-one"})}, TargetPlatform::kLinux);
+      resolve(catalogue, {grant_for({"core:beta:allow-b-one"})}, TargetPlatform::linux);
   ASSERT_TRUE(on_linux) << on_linux.error();
   EXPECT_EQ(keys_of(on_linux->allow), std::vector<std::string>{"plugin:beta|b_one"});
 
   CapabilityGrant windows_only = grant_for({"core:alpha:default"});
-  windows_only.platforms = std::vector{TargetPlatform::kWindows};
+  windows_only.platforms = std::vector{TargetPlatform::windows};
   const auto skipped = resolve(catalogue, {windows_only});
   ASSERT_TRUE(skipped) << skipped.error();
   EXPECT_TRUE(skipped->allow.empty());
@@ -248,7 +248,7 @@ TEST(CapabilityResolution, InvalidLabelPatternIsAnError) {
 
   // Validated even when the grant would contribute nothing on this platform.
   CapabilityGrant elsewhere = grant_for({"core:alpha:default"}, {"[x"});
-  elsewhere.platforms = std::vector{TargetPlatform::kAndroid};
+  elsewhere.platforms = std::vector{TargetPlatform::android};
   EXPECT_FALSE(resolve(small_catalogue(), {elsewhere}));
 }
 

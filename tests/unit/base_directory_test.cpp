@@ -37,10 +37,10 @@ Expected<std::string> resolve_number(std::int64_t number, const std::optional<st
 }
 
 TEST(BaseDirectoryNumber, AcceptsOneToTwentyThree) {
-  EXPECT_EQ(*base_directory_from_number(1), BaseDirectory::kAudio);
-  EXPECT_EQ(*base_directory_from_number(11), BaseDirectory::kResource);
-  EXPECT_EQ(*base_directory_from_number(21), BaseDirectory::kHome);
-  EXPECT_EQ(*base_directory_from_number(23), BaseDirectory::kTemplate);
+  EXPECT_EQ(*base_directory_from_number(1), BaseDirectory::audio);
+  EXPECT_EQ(*base_directory_from_number(11), BaseDirectory::resource);
+  EXPECT_EQ(*base_directory_from_number(21), BaseDirectory::home);
+  EXPECT_EQ(*base_directory_from_number(23), BaseDirectory::template_);
   for (std::int64_t n = 1; n <= 23; ++n) {
     auto directory = base_directory_from_number(n);
     ASSERT_TRUE(directory.has_value()) << n;
@@ -115,16 +115,16 @@ TEST(BaseDirectoryResolve, HomeBasedFoldersNeedAHomeFolder) {
 TEST(BaseDirectoryResolve, HomeEndingInSlashGetsNoSecondSlash) {
   FakeFolders folders;
   folders.home = "/";
-  EXPECT_EQ(*resolve_directory(BaseDirectory::kAudio, std::nullopt, folders), "/Music");
-  EXPECT_EQ(*resolve_directory(BaseDirectory::kHome, std::nullopt, folders), "/");
-  EXPECT_EQ(*resolve_directory(BaseDirectory::kAppLog, std::nullopt, folders),
+  EXPECT_EQ(*resolve_directory(BaseDirectory::audio, std::nullopt, folders), "/Music");
+  EXPECT_EQ(*resolve_directory(BaseDirectory::home, std::nullopt, folders), "/");
+  EXPECT_EQ(*resolve_directory(BaseDirectory::app_log, std::nullopt, folders),
             "/Library/Logs/com.ostrel.quarnel");
 }
 
 TEST(BaseDirectoryResolve, UsesTheGivenIdentifier) {
   FakeFolders folders;
   folders.identifier = "org.example.other";
-  EXPECT_EQ(*resolve_directory(BaseDirectory::kAppCache, std::nullopt, folders),
+  EXPECT_EQ(*resolve_directory(BaseDirectory::app_cache, std::nullopt, folders),
             "/Users/u/Library/Caches/org.example.other");
 }
 
@@ -166,7 +166,7 @@ TEST(BaseDirectoryResolve, KeepsResourcePathsBelowTheResourceFolder) {
       {"a\\/b", "/App/Resources/a\\/b"},
   };
   for (const auto& [path, expected] : cases) {
-    auto result = resolve_directory(BaseDirectory::kResource, path, folders);
+    auto result = resolve_directory(BaseDirectory::resource, path, folders);
     ASSERT_TRUE(result.has_value()) << path << ": " << result.error();
     EXPECT_EQ(*result, expected) << path;
   }
@@ -177,7 +177,7 @@ TEST(BaseDirectoryResolve, PassesOnTheResourceFolderFailure) {
   folders.resource = fail("No such file or directory");
   for (const std::optional<std::string>& path :
        {std::optional<std::string>(), std::optional<std::string>("a")}) {
-    auto result = resolve_directory(BaseDirectory::kResource, path, folders);
+    auto result = resolve_directory(BaseDirectory::resource, path, folders);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "No such file or directory");
   }
@@ -186,7 +186,7 @@ TEST(BaseDirectoryResolve, PassesOnTheResourceFolderFailure) {
 TEST(BaseDirectoryResolve, FolderlessDirectoriesFailEvenWithAPath) {
   const FakeFolders folders;
   for (const auto directory :
-       {BaseDirectory::kExecutable, BaseDirectory::kRuntime, BaseDirectory::kTemplate}) {
+       {BaseDirectory::executable, BaseDirectory::runtime, BaseDirectory::template_}) {
     auto result = resolve_directory(directory, std::string("/etc"), folders);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "unknown path");

@@ -40,16 +40,16 @@ std::string describe(const std::vector<PathComponent>& components) {
   std::string text;
   for (const auto& component : components) {
     switch (component.kind) {
-      case ComponentKind::kRoot:
+      case ComponentKind::root:
         text += "[root]";
         break;
-      case ComponentKind::kCurrent:
+      case ComponentKind::current:
         text += "[cur]";
         break;
-      case ComponentKind::kParent:
+      case ComponentKind::parent:
         text += "[up]";
         break;
-      case ComponentKind::kName:
+      case ComponentKind::name:
         text += "[" + std::string(component.text) + "]";
         break;
     }

@@ -12,9 +12,9 @@ class ShellTest : public ::testing::Test {
   ShellTest() {
     auto definition = definition::build_app_definition({}, "https://app.quarnel.test/");
     EXPECT_TRUE(definition);
-    ShellBuilder builder;
-    builder.invoke_key = "0123456789abcdefghij";
-    shell_ = std::make_unique<Shell>(std::move(builder), std::move(*definition), system_);
+    ShellSettings settings;
+    settings.invoke_key = "0123456789abcdefghij";
+    shell_ = std::make_unique<Shell>(std::move(settings), std::move(*definition), system_);
   }
 
   void start() {
@@ -106,7 +106,7 @@ TEST(ShellSetup, ADuplicateWindowLabelIsAFatalSetupError) {
   ASSERT_TRUE(definition);
   definition->configuration.app.windows.push_back(definition->configuration.app.windows.front());
   platform::headless::HeadlessWindowSystem system;
-  Shell shell(ShellBuilder{}, std::move(*definition), system);
+  Shell shell(ShellSettings{}, std::move(*definition), system);
   system.start(shell.loop_handler());
   system.drain();
   EXPECT_TRUE(system.quit_requested());
@@ -121,7 +121,7 @@ TEST(ShellSetup, AnUnknownParentIsAFatalSetupError) {
   ASSERT_TRUE(definition);
   definition->configuration.app.windows.front().parent = "nobody";
   platform::headless::HeadlessWindowSystem system;
-  Shell shell(ShellBuilder{}, std::move(*definition), system);
+  Shell shell(ShellSettings{}, std::move(*definition), system);
   system.start(shell.loop_handler());
   system.drain();
   EXPECT_EQ(shell.finish().fatal_message, "Failed to setup app: window not found");

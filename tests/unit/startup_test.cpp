@@ -5,7 +5,7 @@
 #include "app/fatal.h"
 #include "bridge/invoke_key.h"
 #include "definition/app_definition.h"
-#include "shell/shell_builder.h"
+#include "shell/shell_settings.h"
 
 namespace quarnel {
 namespace {
@@ -48,9 +48,9 @@ TEST(StartupDeathTest, NoRandomBytesForTheInvokeKeyIsFatal) {
   EXPECT_EXIT(
       {
         FailingRandom random;
-        auto builder = shell::ShellBuilder::create_default(random);
-        if (!builder)
-          app::fatal(builder.error());
+        auto settings = shell::ShellSettings::create_default(random);
+        if (!settings)
+          app::fatal(settings.error());
       },
       ::testing::ExitedWithCode(101),
       "fatal error in thread 'main': the secure random source failed: no entropy");
@@ -60,7 +60,8 @@ TEST(StartupDeathTest, AWorkerThatCannotStartIsFatal) {
   const auto refuse = [](std::size_t, std::function<void()>, std::function<void()>&) {
     return EAGAIN;
   };
-  EXPECT_EXIT(app::inner(build_definition, refuse), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(app::build_definition_on_worker(build_definition, refuse),
+              ::testing::ExitedWithCode(101),
               "fatal error in thread 'main': unable to create thread with 8MiB stack: Os \\{ "
               "code: 11, kind: WouldBlock, message: \"Resource temporarily unavailable\" \\}");
 }
@@ -69,7 +70,7 @@ TEST(StartupDeathTest, AFailingBuilderReportsOnTheWorkerThenExits) {
   const auto failing = [](definition::AssetSet) -> Expected<definition::AppDefinition> {
     return fail("the front-end address is not a web address: x");
   };
-  EXPECT_EXIT(app::inner(failing), ::testing::ExitedWithCode(101),
+  EXPECT_EXIT(app::build_definition_on_worker(failing), ::testing::ExitedWithCode(101),
               "fatal error in thread 'generated halyx context creation': the front-end address "
               "is not a web address: x\nthe generated Halyx `Context` panicked during creation\n");
 }
@@ -79,7 +80,7 @@ TEST(Startup, TheWorkerHasItsNameAnEightMebibyteStackAndAnEmptyAssetSet) {
   std::string report_name;
   std::size_t stack = 0;
   std::size_t assets = 99;
-  auto definition = app::inner([&](definition::AssetSet set) {
+  auto definition = app::build_definition_on_worker([&](definition::AssetSet set) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     system_name = name;

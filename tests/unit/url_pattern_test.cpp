@@ -96,10 +96,10 @@ std::string replace_lone_surrogates(const std::string& text) {
 }
 
 constexpr std::pair<const char*, Component> kComponents[] = {
-    {"protocol", Component::kProtocol}, {"username", Component::kUsername},
-    {"password", Component::kPassword}, {"hostname", Component::kHostname},
-    {"port", Component::kPort},         {"pathname", Component::kPathname},
-    {"search", Component::kSearch},     {"hash", Component::kHash},
+    {"protocol", Component::protocol}, {"username", Component::username},
+    {"password", Component::password}, {"hostname", Component::hostname},
+    {"port", Component::port},         {"pathname", Component::pathname},
+    {"search", Component::search},     {"hash", Component::hash},
 };
 
 bool contains_replacement_character(const boost::json::value& value) {
@@ -121,20 +121,20 @@ std::string expected_component(const boost::json::object& test, const char* name
         return "";
     }
   }
-  if (!base || component == Component::kUsername || component == Component::kPassword)
+  if (!base || component == Component::username || component == Component::password)
     return "*";
   switch (component) {
-    case Component::kProtocol:
+    case Component::protocol:
       return std::string(base->scheme());
-    case Component::kHostname:
+    case Component::hostname:
       return std::string(base->hostname());
-    case Component::kPort:
+    case Component::port:
       return std::string(base->port());
-    case Component::kPathname:
+    case Component::pathname:
       return std::string(base->pathname());
-    case Component::kSearch:
+    case Component::search:
       return base->search().empty() ? "" : std::string(base->search().substr(1));
-    case Component::kHash:
+    case Component::hash:
       return base->hash().empty() ? "" : std::string(base->hash().substr(1));
     default:
       return "*";
@@ -313,11 +313,11 @@ TEST(UrlPatternTest, RelativePatternResolvesAgainstTheBase) {
   const Url base = url("https://example.com/app/index.html?x#y");
   const std::optional<UrlPattern> pattern = UrlPattern::parse("api/*", &base);
   ASSERT_TRUE(pattern);
-  EXPECT_EQ(pattern->pattern(Component::kProtocol), "https");
-  EXPECT_EQ(pattern->pattern(Component::kHostname), "example.com");
-  EXPECT_EQ(pattern->pattern(Component::kPort), "");
-  EXPECT_EQ(pattern->pattern(Component::kPathname), "/app/api/*");
-  EXPECT_EQ(pattern->pattern(Component::kUsername), "*");
+  EXPECT_EQ(pattern->pattern(Component::protocol), "https");
+  EXPECT_EQ(pattern->pattern(Component::hostname), "example.com");
+  EXPECT_EQ(pattern->pattern(Component::port), "");
+  EXPECT_EQ(pattern->pattern(Component::pathname), "/app/api/*");
+  EXPECT_EQ(pattern->pattern(Component::username), "*");
   EXPECT_TRUE(pattern->test(url("https://example.com/app/api/v1/items")));
   EXPECT_FALSE(pattern->test(url("https://example.com/api/v1")));
   EXPECT_FALSE(pattern->test(url("https://other.example/app/api/v1")));
@@ -327,21 +327,21 @@ TEST(UrlPatternTest, ReportsNormalizedComponentText) {
   const std::optional<UrlPattern> pattern =
       UrlPattern::parse("https://user@Example.COM:443/a/:b/*");
   ASSERT_TRUE(pattern);
-  EXPECT_EQ(pattern->pattern(Component::kProtocol), "https");
-  EXPECT_EQ(pattern->pattern(Component::kUsername), "user");
-  EXPECT_EQ(pattern->pattern(Component::kPassword), "*");
-  EXPECT_EQ(pattern->pattern(Component::kHostname), "example.com");
-  EXPECT_EQ(pattern->pattern(Component::kPort), "");  // the default port
-  EXPECT_EQ(pattern->pattern(Component::kPathname), "/a/:b/*");
-  EXPECT_EQ(pattern->pattern(Component::kSearch), "*");
-  EXPECT_EQ(pattern->pattern(Component::kHash), "*");
+  EXPECT_EQ(pattern->pattern(Component::protocol), "https");
+  EXPECT_EQ(pattern->pattern(Component::username), "user");
+  EXPECT_EQ(pattern->pattern(Component::password), "*");
+  EXPECT_EQ(pattern->pattern(Component::hostname), "example.com");
+  EXPECT_EQ(pattern->pattern(Component::port), "");  // the default port
+  EXPECT_EQ(pattern->pattern(Component::pathname), "/a/:b/*");
+  EXPECT_EQ(pattern->pattern(Component::search), "*");
+  EXPECT_EQ(pattern->pattern(Component::hash), "*");
 }
 
 TEST(UrlPatternTest, ExplicitPortIsKeptForOtherSchemes) {
   // 443 is only the default of https and wss; for http it is a port like any other.
   const std::optional<UrlPattern> pattern = UrlPattern::parse("http://example.com:443/*");
   ASSERT_TRUE(pattern);
-  EXPECT_EQ(pattern->pattern(Component::kPort), "443");
+  EXPECT_EQ(pattern->pattern(Component::port), "443");
   EXPECT_TRUE(pattern->test(url("http://example.com:443/")));
   EXPECT_FALSE(pattern->test(url("http://example.com/")));
 }

@@ -67,7 +67,7 @@ std::vector<TextCase> text_cases() {
                  s.always_on_top = true;
                  s.drag_drop_enabled = false;
                  s.min_width = 100.0;
-                 s.title_bar_style = TitleBarStyle::Overlay;
+                 s.title_bar_style = TitleBarStyle::overlay;
                  s.requested_by_scene_identifier = "s1";
                }),
       accepted("UseHttpsSchemeHyphenated", R"({"use-https-scheme": true})",
@@ -137,11 +137,11 @@ std::vector<TextCase> text_cases() {
                {"\"preventOverflow\"", "\"width\"", "whole number", "found the number -1"}),
       rejected("PreventOverflowNumber", R"({"preventOverflow": 1.5})",
                {"\"preventOverflow\"", "expects true, false or a margin"}),
-      accepted("Theme", R"({"theme": "dark"})", [](WindowSettings& s) { s.theme = Theme::Dark; }),
+      accepted("Theme", R"({"theme": "dark"})", [](WindowSettings& s) { s.theme = Theme::dark; }),
       rejected("ThemeWrongCase", R"({"theme": "Dark"})",
                {"\"theme\"", R"(one of "light", "dark")", "found the text \"Dark\""}),
       accepted("TitleBarTransparent", R"({"titleBarStyle": "Transparent"})",
-               [](WindowSettings& s) { s.title_bar_style = TitleBarStyle::Transparent; }),
+               [](WindowSettings& s) { s.title_bar_style = TitleBarStyle::transparent; }),
       rejected("TitleBarLowerCase", R"({"titleBarStyle": "overlay"})",
                {"\"titleBarStyle\"", R"("Visible", "Transparent", "Overlay")"}),
       accepted("TrafficLightPosition", R"({"trafficLightPosition": {"x": 12, "y": 16.5}})",
@@ -182,11 +182,11 @@ std::vector<TextCase> text_cases() {
       rejected("ColourBadHexDigit", R"({"backgroundColor": "#12345g"})",
                {"\"backgroundColor\"", "expects a colour"}),
       accepted("BackgroundThrottling", R"({"backgroundThrottling": "suspend"})",
-               [](WindowSettings& s) { s.background_throttling = BackgroundThrottling::Suspend; }),
+               [](WindowSettings& s) { s.background_throttling = BackgroundThrottling::suspend; }),
       rejected("BackgroundThrottlingUnknown", R"({"backgroundThrottling": "pause"})",
                {"\"backgroundThrottling\"", R"("disabled", "suspend", "throttle")"}),
       accepted("ScrollBarStyle", R"({"scroll-bar-style": "fluentOverlay"})",
-               [](WindowSettings& s) { s.scroll_bar_style = ScrollBarStyle::FluentOverlay; }),
+               [](WindowSettings& s) { s.scroll_bar_style = ScrollBarStyle::fluent_overlay; }),
       accepted("DataStoreIdentifier",
                R"({"dataStoreIdentifier": [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,255]})",
                [](WindowSettings& s) {
@@ -277,8 +277,8 @@ TEST(WindowSettingsText, EmptyRecordTakesEveryDefault) {
   EXPECT_FALSE(parsed->x.has_value());
   EXPECT_FALSE(parsed->theme.has_value());
   EXPECT_FALSE(parsed->devtools.has_value());
-  EXPECT_EQ(parsed->title_bar_style, TitleBarStyle::Visible);
-  EXPECT_EQ(parsed->scroll_bar_style, ScrollBarStyle::Default);
+  EXPECT_EQ(parsed->title_bar_style, TitleBarStyle::visible);
+  EXPECT_EQ(parsed->scroll_bar_style, ScrollBarStyle::default_);
 }
 
 // Every key in both spellings, each with a value other than its default: the two records

@@ -111,7 +111,7 @@ bool parse_opaque_host(std::string_view input, std::string& out) {
     if (is_forbidden_host_code_point(static_cast<unsigned char>(c)))
       return false;
   }
-  append_percent_encoded(out, input, EncodeSet::kC0Control);
+  append_percent_encoded(out, input, EncodeSet::c0_control);
   return true;
 }
 

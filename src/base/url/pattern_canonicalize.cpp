@@ -37,11 +37,11 @@ std::optional<std::string> canonicalize_protocol(std::string_view value) {
 }
 
 std::optional<std::string> canonicalize_username(std::string_view value) {
-  return percent_encoded(value, EncodeSet::kUserinfo);
+  return percent_encoded(value, EncodeSet::userinfo);
 }
 
 std::optional<std::string> canonicalize_password(std::string_view value) {
-  return percent_encoded(value, EncodeSet::kUserinfo);
+  return percent_encoded(value, EncodeSet::userinfo);
 }
 
 std::optional<std::string> canonicalize_hostname(std::string_view value) {
@@ -110,7 +110,7 @@ std::optional<std::string> canonicalize_pathname(std::string_view value) {
   // '?' and '#' belong to the path here, and surrounding spaces must not be trimmed.
   for (char c : without_tabs_and_newlines(value)) {
     if (c == '?' || c == '#' || static_cast<unsigned char>(c) <= 0x20) {
-      probe += percent_encoded(std::string_view(&c, 1), EncodeSet::kPath);
+      probe += percent_encoded(std::string_view(&c, 1), EncodeSet::path);
     } else {
       probe.push_back(c);
     }
@@ -135,15 +135,15 @@ std::optional<std::string> canonicalize_opaque_pathname(std::string_view value) 
     while (!path.empty() && path.back() == ' ')
       path.remove_suffix(1);
   }
-  return percent_encoded(path, EncodeSet::kC0Control);
+  return percent_encoded(path, EncodeSet::c0_control);
 }
 
 std::optional<std::string> canonicalize_search(std::string_view value) {
-  return percent_encoded(without_tabs_and_newlines(value), EncodeSet::kSpecialQuery);
+  return percent_encoded(without_tabs_and_newlines(value), EncodeSet::special_query);
 }
 
 std::optional<std::string> canonicalize_hash(std::string_view value) {
-  return percent_encoded(without_tabs_and_newlines(value), EncodeSet::kFragment);
+  return percent_encoded(without_tabs_and_newlines(value), EncodeSet::fragment);
 }
 
 std::string escape_pattern_string(std::string_view input) {

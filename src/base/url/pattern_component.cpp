@@ -8,7 +8,7 @@ namespace quarnel::url::detail {
 namespace {
 
 struct Part {
-  enum class Type : std::uint8_t { kFixedText, kSegmentWildcard, kFullWildcard };
+  enum class Type : std::uint8_t { fixed_text, segment_wildcard, full_wildcard };
   Type type;
   std::string value;  // fixed text
   std::string name;
@@ -52,7 +52,7 @@ class PartParser {
         pending_ += fixed->value;
         continue;
       }
-      if (take(TokenType::kOpen) != nullptr)
+      if (take(TokenType::open) != nullptr)
         return std::nullopt;  // "{...}" groupings
       if (!flush_pending())
         return std::nullopt;
@@ -76,21 +76,21 @@ class PartParser {
     pending_.clear();
     if (!encoded)
       return false;
-    parts_.push_back({Part::Type::kFixedText, std::move(*encoded), {}, {}});
+    parts_.push_back({Part::Type::fixed_text, std::move(*encoded), {}, {}});
     return true;
   }
 
   bool add_group(const Token* name_token, const std::string& prefix) {
     Part part;
     if (name_token != nullptr) {
-      part.type = Part::Type::kSegmentWildcard;
+      part.type = Part::Type::segment_wildcard;
       part.name = std::string(name_token->value);
     } else {
-      part.type = Part::Type::kFullWildcard;
+      part.type = Part::Type::full_wildcard;
       part.name = std::to_string(next_numeric_name_++);
     }
     for (const Part& existing : parts_) {
-      if (existing.type != Part::Type::kFixedText && existing.name == part.name)
+      if (existing.type != Part::Type::fixed_text && existing.name == part.name)
         return false;
     }
     std::optional<std::string> encoded_prefix = canonicalize_(prefix);
@@ -124,20 +124,20 @@ std::string generate_pattern_string(const std::vector<Part>& parts, PatternOptio
     const Part& part = parts[i];
     const Part* previous = i > 0 ? &parts[i - 1] : nullptr;
     const Part* next = i + 1 < parts.size() ? &parts[i + 1] : nullptr;
-    if (part.type == Part::Type::kFixedText) {
+    if (part.type == Part::Type::fixed_text) {
       result += escape_pattern_string(part.value);
       continue;
     }
     const bool custom_name = !is_ascii_digit_char(part.name[0]);
     bool needs_grouping =
         !part.prefix.empty() && (part.prefix.size() != 1 || part.prefix[0] != options.prefix);
-    if (!needs_grouping && custom_name && part.type == Part::Type::kSegmentWildcard &&
+    if (!needs_grouping && custom_name && part.type == Part::Type::segment_wildcard &&
         next != nullptr && next->prefix.empty()) {
-      needs_grouping = next->type == Part::Type::kFixedText ? first_is_name_code_point(next->value)
+      needs_grouping = next->type == Part::Type::fixed_text ? first_is_name_code_point(next->value)
                                                             : is_ascii_digit_char(next->name[0]);
     }
     if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
-        previous->type == Part::Type::kFixedText && options.prefix != '\0' &&
+        previous->type == Part::Type::fixed_text && options.prefix != '\0' &&
         !previous->value.empty() && previous->value.back() == options.prefix) {
       needs_grouping = true;
     }
@@ -148,8 +148,8 @@ std::string generate_pattern_string(const std::vector<Part>& parts, PatternOptio
       result += ':';
       result += part.name;
     }
-    if (part.type == Part::Type::kFullWildcard) {
-      if (!custom_name && (previous == nullptr || previous->type == Part::Type::kFixedText ||
+    if (part.type == Part::Type::full_wildcard) {
+      if (!custom_name && (previous == nullptr || previous->type == Part::Type::fixed_text ||
                            needs_grouping || !part.prefix.empty())) {
         result += '*';
       } else {
@@ -167,7 +167,7 @@ std::string generate_pattern_string(const std::vector<Part>& parts, PatternOptio
 std::optional<PatternComponent> PatternComponent::compile(std::string_view pattern,
                                                           Canonicalizer canonicalize,
                                                           PatternOptions options) {
-  const std::optional<std::vector<Token>> tokens = tokenize(pattern, TokenizePolicy::kStrict);
+  const std::optional<std::vector<Token>> tokens = tokenize(pattern, TokenizePolicy::strict);
   if (!tokens)
     return std::nullopt;
   const std::optional<std::vector<Part>> parts = PartParser(*tokens, canonicalize, options).run();
@@ -179,23 +179,23 @@ std::optional<PatternComponent> PatternComponent::compile(std::string_view patte
   component.delimiter_ = options.delimiter;
   auto add_literal = [&component](std::string_view text) {
     for (char c : text)
-      component.atoms_.push_back({Atom::Kind::kLiteral, c});
+      component.atoms_.push_back({Atom::Kind::literal, c});
   };
   for (const Part& part : *parts) {
     switch (part.type) {
-      case Part::Type::kFixedText:
+      case Part::Type::fixed_text:
         add_literal(part.value);
         break;
-      case Part::Type::kSegmentWildcard:
+      case Part::Type::segment_wildcard:
         // One or more characters other than the delimiter.
         add_literal(part.prefix);
-        component.atoms_.push_back({Atom::Kind::kOneSegmentChar, '\0'});
-        component.atoms_.push_back({Atom::Kind::kSegmentChars, '\0'});
+        component.atoms_.push_back({Atom::Kind::one_segment_char, '\0'});
+        component.atoms_.push_back({Atom::Kind::segment_chars, '\0'});
         component.literal_only_ = false;
         break;
-      case Part::Type::kFullWildcard:
+      case Part::Type::full_wildcard:
         add_literal(part.prefix);
-        component.atoms_.push_back({Atom::Kind::kAnyChars, '\0'});
+        component.atoms_.push_back({Atom::Kind::any_chars, '\0'});
         component.literal_only_ = false;
         break;
     }
@@ -213,7 +213,7 @@ bool PatternComponent::matches(std::string_view input) const {
     }
     return true;
   }
-  if (atoms_.size() == 1 && atoms_[0].kind == Atom::Kind::kAnyChars)
+  if (atoms_.size() == 1 && atoms_[0].kind == Atom::Kind::any_chars)
     return true;
 
   // Simulates the pattern as an automaton over atom positions: time O(input × atoms), without
@@ -224,7 +224,7 @@ bool PatternComponent::matches(std::string_view input) const {
   auto close_over_repeats = [this, count](std::vector<char>& states) {
     for (std::size_t j = 0; j < count; ++j) {
       const Atom::Kind kind = atoms_[j].kind;
-      if (states[j] && (kind == Atom::Kind::kSegmentChars || kind == Atom::Kind::kAnyChars)) {
+      if (states[j] && (kind == Atom::Kind::segment_chars || kind == Atom::Kind::any_chars)) {
         states[j + 1] = 1;
       }
     }
@@ -240,19 +240,19 @@ bool PatternComponent::matches(std::string_view input) const {
         continue;
       const Atom& atom = atoms_[j];
       switch (atom.kind) {
-        case Atom::Kind::kLiteral:
+        case Atom::Kind::literal:
           if (atom.literal == c)
             next[j + 1] = 1;
           break;
-        case Atom::Kind::kOneSegmentChar:
+        case Atom::Kind::one_segment_char:
           if (segment_char)
             next[j + 1] = 1;
           break;
-        case Atom::Kind::kSegmentChars:
+        case Atom::Kind::segment_chars:
           if (segment_char)
             next[j] = 1;
           break;
-        case Atom::Kind::kAnyChars:
+        case Atom::Kind::any_chars:
           next[j] = 1;
           break;
       }

@@ -35,7 +35,7 @@ class PatternComponent {
  private:
   // The pattern as a sequence of single-character matchers.
   struct Atom {
-    enum class Kind : std::uint8_t { kLiteral, kOneSegmentChar, kSegmentChars, kAnyChars };
+    enum class Kind : std::uint8_t { literal, one_segment_char, segment_chars, any_chars };
     Kind kind;
     char literal;
   };

@@ -9,17 +9,17 @@ namespace quarnel::url::detail {
 namespace {
 
 enum class State {
-  kInit,
-  kProtocol,
-  kAuthority,
-  kUsername,
-  kPassword,
-  kHostname,
-  kPort,
-  kPathname,
-  kSearch,
-  kHash,
-  kDone,
+  init,
+  protocol,
+  authority,
+  username,
+  password,
+  hostname,
+  port,
+  pathname,
+  search,
+  hash,
+  done,
 };
 
 class ConstructorStringParser {
@@ -31,35 +31,35 @@ class ConstructorStringParser {
     while (index_ < tokens_.size()) {
       increment_ = 1;
       if (tokens_[index_].type == TokenType::kEnd) {
-        if (state_ == State::kInit) {
+        if (state_ == State::init) {
           // No protocol: the string is relative and starts with a path, query or fragment.
           rewind();
           if (is_hash_prefix()) {
-            change_state(State::kHash, 1);
+            change_state(State::hash, 1);
           } else if (is_search_prefix()) {
-            change_state(State::kSearch, 1);
+            change_state(State::search, 1);
           } else {
-            change_state(State::kPathname, 0);
+            change_state(State::pathname, 0);
           }
           index_ += increment_;
           continue;
         }
-        if (state_ == State::kAuthority) {
+        if (state_ == State::authority) {
           // No '@': what was read as authority is the host.
-          rewind_and_set_state(State::kHostname);
+          rewind_and_set_state(State::hostname);
           index_ += increment_;
           continue;
         }
-        change_state(State::kDone, 0);
+        change_state(State::done, 0);
         break;
       }
-      if (tokens_[index_].type == TokenType::kOpen) {
+      if (tokens_[index_].type == TokenType::open) {
         ++group_depth_;
         index_ += increment_;
         continue;
       }
       if (group_depth_ > 0) {
-        if (tokens_[index_].type == TokenType::kClose) {
+        if (tokens_[index_].type == TokenType::close) {
           --group_depth_;
         } else {
           index_ += increment_;
@@ -78,80 +78,80 @@ class ConstructorStringParser {
  private:
   bool step() {
     switch (state_) {
-      case State::kInit:
+      case State::init:
         if (is_pattern_char(index_, ":"))
-          rewind_and_set_state(State::kProtocol);
+          rewind_and_set_state(State::protocol);
         break;
-      case State::kProtocol:
+      case State::protocol:
         if (is_pattern_char(index_, ":")) {
           if (!compute_protocol_special())
             return false;
-          State next = State::kPathname;
+          State next = State::pathname;
           std::size_t skip = 1;
           if (is_pattern_char(index_ + 1, "/") && is_pattern_char(index_ + 2, "/")) {
-            next = State::kAuthority;
+            next = State::authority;
             skip = 3;
           } else if (protocol_special_) {
-            next = State::kAuthority;
+            next = State::authority;
           }
           change_state(next, skip);
         }
         break;
-      case State::kAuthority:
+      case State::authority:
         if (is_pattern_char(index_, "@")) {
-          rewind_and_set_state(State::kUsername);
+          rewind_and_set_state(State::username);
         } else if (is_pattern_char(index_, "/") || is_search_prefix() || is_hash_prefix()) {
-          rewind_and_set_state(State::kHostname);
+          rewind_and_set_state(State::hostname);
         }
         break;
-      case State::kUsername:
+      case State::username:
         if (is_pattern_char(index_, ":")) {
-          change_state(State::kPassword, 1);
+          change_state(State::password, 1);
         } else if (is_pattern_char(index_, "@")) {
-          change_state(State::kHostname, 1);
+          change_state(State::hostname, 1);
         }
         break;
-      case State::kPassword:
+      case State::password:
         if (is_pattern_char(index_, "@"))
-          change_state(State::kHostname, 1);
+          change_state(State::hostname, 1);
         break;
-      case State::kHostname:
+      case State::hostname:
         if (is_pattern_char(index_, "[")) {
           ++ipv6_bracket_depth_;
         } else if (is_pattern_char(index_, "]")) {
           --ipv6_bracket_depth_;
         } else if (is_pattern_char(index_, ":") && ipv6_bracket_depth_ == 0) {
-          change_state(State::kPort, 1);
+          change_state(State::port, 1);
         } else if (is_pattern_char(index_, "/")) {
-          change_state(State::kPathname, 0);
+          change_state(State::pathname, 0);
         } else if (is_search_prefix()) {
-          change_state(State::kSearch, 1);
+          change_state(State::search, 1);
         } else if (is_hash_prefix()) {
-          change_state(State::kHash, 1);
+          change_state(State::hash, 1);
         }
         break;
-      case State::kPort:
+      case State::port:
         if (is_pattern_char(index_, "/")) {
-          change_state(State::kPathname, 0);
+          change_state(State::pathname, 0);
         } else if (is_search_prefix()) {
-          change_state(State::kSearch, 1);
+          change_state(State::search, 1);
         } else if (is_hash_prefix()) {
-          change_state(State::kHash, 1);
+          change_state(State::hash, 1);
         }
         break;
-      case State::kPathname:
+      case State::pathname:
         if (is_search_prefix()) {
-          change_state(State::kSearch, 1);
+          change_state(State::search, 1);
         } else if (is_hash_prefix()) {
-          change_state(State::kHash, 1);
+          change_state(State::hash, 1);
         }
         break;
-      case State::kSearch:
+      case State::search:
         if (is_hash_prefix())
-          change_state(State::kHash, 1);
+          change_state(State::hash, 1);
         break;
-      case State::kHash:
-      case State::kDone:
+      case State::hash:
+      case State::done:
         break;
     }
     return true;
@@ -159,21 +159,21 @@ class ConstructorStringParser {
 
   std::optional<std::string>* slot(State state) {
     switch (state) {
-      case State::kProtocol:
+      case State::protocol:
         return &result_.protocol;
-      case State::kUsername:
+      case State::username:
         return &result_.username;
-      case State::kPassword:
+      case State::password:
         return &result_.password;
-      case State::kHostname:
+      case State::hostname:
         return &result_.hostname;
-      case State::kPort:
+      case State::port:
         return &result_.port;
-      case State::kPathname:
+      case State::pathname:
         return &result_.pathname;
-      case State::kSearch:
+      case State::search:
         return &result_.search;
-      case State::kHash:
+      case State::hash:
         return &result_.hash;
       default:
         return nullptr;
@@ -183,24 +183,24 @@ class ConstructorStringParser {
   void change_state(State new_state, std::size_t skip) {
     if (std::optional<std::string>* component = slot(state_))
       *component = component_string();
-    if (state_ != State::kInit && new_state != State::kDone) {
-      const bool from_before_host = state_ == State::kProtocol || state_ == State::kAuthority ||
-                                    state_ == State::kUsername || state_ == State::kPassword;
+    if (state_ != State::init && new_state != State::done) {
+      const bool from_before_host = state_ == State::protocol || state_ == State::authority ||
+                                    state_ == State::username || state_ == State::password;
       const bool from_before_path =
-          from_before_host || state_ == State::kHostname || state_ == State::kPort;
-      const bool from_before_search = from_before_path || state_ == State::kPathname;
+          from_before_host || state_ == State::hostname || state_ == State::port;
+      const bool from_before_search = from_before_path || state_ == State::pathname;
       // Components skipped over between the ones written become empty, not wildcards.
       if (from_before_host &&
-          (new_state == State::kPort || new_state == State::kPathname ||
-           new_state == State::kSearch || new_state == State::kHash) &&
+          (new_state == State::port || new_state == State::pathname || new_state == State::search ||
+           new_state == State::hash) &&
           !result_.hostname) {
         result_.hostname = std::string();
       }
-      if (from_before_path && (new_state == State::kSearch || new_state == State::kHash) &&
+      if (from_before_path && (new_state == State::search || new_state == State::hash) &&
           !result_.pathname) {
         result_.pathname = protocol_special_ ? "/" : "";
       }
-      if (from_before_search && new_state == State::kHash && !result_.search) {
+      if (from_before_search && new_state == State::hash && !result_.search) {
         result_.search = std::string();
       }
     }
@@ -243,7 +243,7 @@ class ConstructorStringParser {
     // A '?' right after a group is its modifier, not the start of the query.
     const TokenType previous = safe_token(index_ - 1).type;
     return previous != TokenType::kName && previous != TokenType::kRegexp &&
-           previous != TokenType::kClose && previous != TokenType::kAsterisk;
+           previous != TokenType::close && previous != TokenType::kAsterisk;
   }
 
   bool is_hash_prefix() const { return is_pattern_char(index_, "#"); }
@@ -274,13 +274,13 @@ class ConstructorStringParser {
   std::size_t group_depth_ = 0;
   int ipv6_bracket_depth_ = 0;
   bool protocol_special_ = false;
-  State state_ = State::kInit;
+  State state_ = State::init;
 };
 
 }  // namespace
 
 std::optional<PatternInit> parse_constructor_string(std::string_view input) {
-  std::optional<std::vector<Token>> tokens = tokenize(input, TokenizePolicy::kLenient);
+  std::optional<std::vector<Token>> tokens = tokenize(input, TokenizePolicy::lenient);
   if (!tokens)
     return std::nullopt;
   return ConstructorStringParser(input, std::move(*tokens)).run();

@@ -38,7 +38,7 @@ class Tokenizer {
 
   // False under the strict policy; otherwise records an invalid-char token.
   bool error(std::size_t next_position, std::size_t value_position) {
-    if (policy_ == TokenizePolicy::kStrict)
+    if (policy_ == TokenizePolicy::strict)
       return false;
     add_default_length(TokenType::kInvalidChar, next_position, value_position);
     return true;
@@ -63,10 +63,10 @@ class Tokenizer {
         return true;
       }
       case '{':
-        add_default(TokenType::kOpen);
+        add_default(TokenType::open);
         return true;
       case '}':
-        add_default(TokenType::kClose);
+        add_default(TokenType::close);
         return true;
       case ':':
         return name();

@@ -10,8 +10,8 @@
 namespace quarnel::url::detail {
 
 enum class TokenType : std::uint8_t {
-  kOpen,           // {
-  kClose,          // }
+  open,            // {
+  close,           // }
   kRegexp,         // (...), value without the parentheses
   kName,           // :name, value without the colon
   kChar,           // any other code point
@@ -28,7 +28,7 @@ struct Token {
   std::string_view value;
 };
 
-enum class TokenizePolicy : std::uint8_t { kStrict, kLenient };
+enum class TokenizePolicy : std::uint8_t { strict, lenient };
 
 // nullopt when the strict policy meets a malformed construct.
 std::optional<std::vector<Token>> tokenize(std::string_view input, TokenizePolicy policy);

@@ -21,18 +21,18 @@ constexpr std::array<std::uint8_t, 256> make_table() {
     for (char c : chars)
       table[static_cast<unsigned char>(c)] |= sets;
   };
-  const std::uint8_t from_query = bit(EncodeSet::kQuery) | bit(EncodeSet::kSpecialQuery) |
-                                  bit(EncodeSet::kPath) | bit(EncodeSet::kUserinfo) |
-                                  bit(EncodeSet::kComponent);
+  const std::uint8_t from_query = bit(EncodeSet::query) | bit(EncodeSet::special_query) |
+                                  bit(EncodeSet::path) | bit(EncodeSet::userinfo) |
+                                  bit(EncodeSet::component);
   const std::uint8_t from_path =
-      bit(EncodeSet::kPath) | bit(EncodeSet::kUserinfo) | bit(EncodeSet::kComponent);
-  const std::uint8_t from_userinfo = bit(EncodeSet::kUserinfo) | bit(EncodeSet::kComponent);
-  add(" \"<>`", bit(EncodeSet::kFragment));
+      bit(EncodeSet::path) | bit(EncodeSet::userinfo) | bit(EncodeSet::component);
+  const std::uint8_t from_userinfo = bit(EncodeSet::userinfo) | bit(EncodeSet::component);
+  add(" \"<>`", bit(EncodeSet::fragment));
   add(" \"#<>", from_query);
-  add("'", bit(EncodeSet::kSpecialQuery));
+  add("'", bit(EncodeSet::special_query));
   add("?^`{}", from_path);
   add("/:;=@[\\]|", from_userinfo);
-  add("$%&+,", bit(EncodeSet::kComponent));
+  add("$%&+,", bit(EncodeSet::component));
   return table;
 }
 

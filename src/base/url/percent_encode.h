@@ -10,13 +10,13 @@ namespace quarnel::url::detail {
 // Each set contains the C0 control set; the others are listed from smallest to largest where one
 // contains the next (fragment and query are not nested).
 enum class EncodeSet : std::uint8_t {
-  kC0Control = 1u << 0,
-  kFragment = 1u << 1,
-  kQuery = 1u << 2,
-  kSpecialQuery = 1u << 3,
-  kPath = 1u << 4,
-  kUserinfo = 1u << 5,
-  kComponent = 1u << 6,
+  c0_control = 1u << 0,
+  fragment = 1u << 1,
+  query = 1u << 2,
+  special_query = 1u << 3,
+  path = 1u << 4,
+  userinfo = 1u << 5,
+  component = 1u << 6,
 };
 
 bool in_encode_set(unsigned char byte, EncodeSet set);

@@ -6,41 +6,41 @@
 
 namespace quarnel::url::detail {
 
-enum class SchemeType : std::uint8_t { kNotSpecial = 0, kHttp, kHttps, kWs, kWss, kFtp, kFile };
+enum class SchemeType : std::uint8_t { not_special = 0, http, https, ws, wss, ftp, file };
 
 // `scheme` must already be lower case.
 constexpr SchemeType scheme_type_of(std::string_view scheme) {
   switch (scheme.size()) {
     case 2:
-      return scheme == "ws" ? SchemeType::kWs : SchemeType::kNotSpecial;
+      return scheme == "ws" ? SchemeType::ws : SchemeType::not_special;
     case 3:
       if (scheme == "wss")
-        return SchemeType::kWss;
-      return scheme == "ftp" ? SchemeType::kFtp : SchemeType::kNotSpecial;
+        return SchemeType::wss;
+      return scheme == "ftp" ? SchemeType::ftp : SchemeType::not_special;
     case 4:
       if (scheme == "http")
-        return SchemeType::kHttp;
-      return scheme == "file" ? SchemeType::kFile : SchemeType::kNotSpecial;
+        return SchemeType::http;
+      return scheme == "file" ? SchemeType::file : SchemeType::not_special;
     case 5:
-      return scheme == "https" ? SchemeType::kHttps : SchemeType::kNotSpecial;
+      return scheme == "https" ? SchemeType::https : SchemeType::not_special;
     default:
-      return SchemeType::kNotSpecial;
+      return SchemeType::not_special;
   }
 }
 
 constexpr bool is_special(SchemeType type) {
-  return type != SchemeType::kNotSpecial;
+  return type != SchemeType::not_special;
 }
 
 constexpr std::optional<std::uint16_t> default_port(SchemeType type) {
   switch (type) {
-    case SchemeType::kHttp:
-    case SchemeType::kWs:
+    case SchemeType::http:
+    case SchemeType::ws:
       return 80;
-    case SchemeType::kHttps:
-    case SchemeType::kWss:
+    case SchemeType::https:
+    case SchemeType::wss:
       return 443;
-    case SchemeType::kFtp:
+    case SchemeType::ftp:
       return 21;
     default:
       return std::nullopt;

@@ -91,26 +91,26 @@ std::optional<std::uint16_t> Url::port_or_default() const {
 
 std::string Url::origin() const {
   switch (scheme_type_) {
-    case detail::SchemeType::kHttp:
-    case detail::SchemeType::kHttps:
-    case detail::SchemeType::kWs:
-    case detail::SchemeType::kWss:
-    case detail::SchemeType::kFtp: {
+    case detail::SchemeType::http:
+    case detail::SchemeType::https:
+    case detail::SchemeType::ws:
+    case detail::SchemeType::wss:
+    case detail::SchemeType::ftp: {
       std::string serialized(scheme());
       serialized += "://";
       serialized += host();
       return serialized;
     }
-    case detail::SchemeType::kFile:
+    case detail::SchemeType::file:
       return "null";
-    case detail::SchemeType::kNotSpecial:
+    case detail::SchemeType::not_special:
       break;
   }
   if (scheme() == "blob") {
     // A blob URL carries the origin of the http(s) URL in its path.
     const std::optional<Url> inner = parse(pathname());
-    if (inner && (inner->scheme_type_ == detail::SchemeType::kHttp ||
-                  inner->scheme_type_ == detail::SchemeType::kHttps)) {
+    if (inner && (inner->scheme_type_ == detail::SchemeType::http ||
+                  inner->scheme_type_ == detail::SchemeType::https)) {
       return inner->origin();
     }
   }

@@ -94,73 +94,73 @@ bool UrlBuilder::special() const {
   return detail::is_special(url_.scheme_type_);
 }
 bool UrlBuilder::is_file() const {
-  return url_.scheme_type_ == SchemeType::kFile;
+  return url_.scheme_type_ == SchemeType::file;
 }
 
 std::optional<Url> UrlBuilder::run() {
   if (in_.size() > kMaxInput)
     return std::nullopt;
   href().reserve(in_.size() + (base_ != nullptr ? base_->href_.size() : 0) + 8);
-  State state = State::kSchemeStart;
-  while (state != State::kDone) {
+  State state = State::scheme_start;
+  while (state != State::done) {
     switch (state) {
-      case State::kSchemeStart:
+      case State::scheme_start:
         state = scheme_start();
         break;
-      case State::kScheme:
+      case State::scheme:
         state = scheme();
         break;
-      case State::kNoScheme:
+      case State::no_scheme:
         state = no_scheme();
         break;
-      case State::kSpecialRelativeOrAuthority:
+      case State::special_relative_or_authority:
         state = special_relative_or_authority();
         break;
-      case State::kPathOrAuthority:
+      case State::path_or_authority:
         state = path_or_authority();
         break;
-      case State::kRelative:
+      case State::relative:
         state = relative();
         break;
-      case State::kRelativeSlash:
+      case State::relative_slash:
         state = relative_slash();
         break;
-      case State::kSpecialAuthoritySlashes:
+      case State::special_authority_slashes:
         state = special_authority_slashes();
         break;
-      case State::kSpecialAuthorityIgnoreSlashes:
+      case State::special_authority_ignore_slashes:
         state = special_authority_ignore_slashes();
         break;
-      case State::kAuthority:
+      case State::authority:
         state = authority();
         break;
-      case State::kFile:
+      case State::file:
         state = file();
         break;
-      case State::kFileSlash:
+      case State::file_slash:
         state = file_slash();
         break;
-      case State::kFileHost:
+      case State::file_host:
         state = file_host();
         break;
-      case State::kPathStart:
+      case State::path_start:
         state = path_start();
         break;
-      case State::kPath:
+      case State::path:
         state = path();
         break;
-      case State::kOpaquePath:
+      case State::opaque_path:
         state = opaque_path();
         break;
-      case State::kQuery:
+      case State::query:
         state = query();
         break;
-      case State::kFragment:
+      case State::fragment:
         state = fragment();
         break;
-      case State::kFailure:
+      case State::failure:
         return std::nullopt;
-      case State::kDone:
+      case State::done:
         break;
     }
   }
@@ -171,7 +171,7 @@ std::optional<Url> UrlBuilder::run() {
 }
 
 UrlBuilder::State UrlBuilder::scheme_start() {
-  return (p_ < in_.size() && detail::is_ascii_alpha(in_[p_])) ? State::kScheme : State::kNoScheme;
+  return (p_ < in_.size() && detail::is_ascii_alpha(in_[p_])) ? State::scheme : State::no_scheme;
 }
 
 UrlBuilder::State UrlBuilder::scheme() {
@@ -180,7 +180,7 @@ UrlBuilder::State UrlBuilder::scheme() {
     ++end;
   if (end == in_.size() || in_[end] != ':') {
     p_ = 0;  // not a scheme after all: start over as a relative reference
-    return State::kNoScheme;
+    return State::no_scheme;
   }
   std::string& out = href();
   for (std::size_t i = p_; i < end; ++i)
@@ -190,25 +190,25 @@ UrlBuilder::State UrlBuilder::scheme() {
   url_.scheme_type_ = detail::scheme_type_of(std::string_view(out).substr(0, url_.scheme_end_));
   p_ = end + 1;
   if (is_file())
-    return State::kFile;
+    return State::file;
   if (special() && base_ != nullptr && base_->scheme() == url_.scheme()) {
-    return State::kSpecialRelativeOrAuthority;
+    return State::special_relative_or_authority;
   }
   if (special())
-    return State::kSpecialAuthoritySlashes;
+    return State::special_authority_slashes;
   if (c() == '/') {
     ++p_;
-    return State::kPathOrAuthority;
+    return State::path_or_authority;
   }
   url_.opaque_path_ = true;
   begin_path();
-  return State::kOpaquePath;
+  return State::opaque_path;
 }
 
 UrlBuilder::State UrlBuilder::no_scheme() {
   const bool hash = c() == '#';
   if (base_ == nullptr || (base_->opaque_path_ && !hash))
-    return State::kFailure;
+    return State::failure;
   if (base_->opaque_path_) {
     // Only a fragment can be resolved against a URL with an opaque path.
     const std::uint32_t end = base_->fragment_start_ != Url::npos
@@ -222,84 +222,84 @@ UrlBuilder::State UrlBuilder::no_scheme() {
     url_.opaque_path_ = true;
     path_finished_ = true;
     ++p_;
-    return State::kFragment;
+    return State::fragment;
   }
   href().assign(base_->href_, 0, base_->scheme_end_ + 1);
   url_.scheme_end_ = base_->scheme_end_;
   url_.scheme_type_ = base_->scheme_type_;
-  return is_file() ? State::kFile : State::kRelative;
+  return is_file() ? State::file : State::relative;
 }
 
 UrlBuilder::State UrlBuilder::special_relative_or_authority() {
   if (c() == '/' && p_ + 1 < in_.size() && in_[p_ + 1] == '/') {
     p_ += 2;
-    return State::kSpecialAuthorityIgnoreSlashes;
+    return State::special_authority_ignore_slashes;
   }
-  return State::kRelative;
+  return State::relative;
 }
 
 UrlBuilder::State UrlBuilder::path_or_authority() {
   if (c() == '/') {
     ++p_;
-    return State::kAuthority;
+    return State::authority;
   }
   begin_path();
-  return State::kPath;
+  return State::path;
 }
 
 UrlBuilder::State UrlBuilder::relative() {
   const int ch = c();
   if (ch == '/' || (special() && ch == '\\')) {
     ++p_;
-    return State::kRelativeSlash;
+    return State::relative_slash;
   }
   copy_base_authority();
   begin_path();
   copy_base_path();
   if (ch == '?') {
     ++p_;
-    return State::kQuery;
+    return State::query;
   }
   if (ch == '#') {
     finish_path();
     copy_base_query();
     ++p_;
-    return State::kFragment;
+    return State::fragment;
   }
   if (ch != -1) {
     shorten_path();
-    return State::kPath;
+    return State::path;
   }
   finish_path();
   copy_base_query();
-  return State::kDone;
+  return State::done;
 }
 
 UrlBuilder::State UrlBuilder::relative_slash() {
   const int ch = c();
   if (special() && (ch == '/' || ch == '\\')) {
     ++p_;
-    return State::kSpecialAuthorityIgnoreSlashes;
+    return State::special_authority_ignore_slashes;
   }
   if (ch == '/') {
     ++p_;
-    return State::kAuthority;
+    return State::authority;
   }
   copy_base_authority();
   begin_path();
-  return State::kPath;
+  return State::path;
 }
 
 UrlBuilder::State UrlBuilder::special_authority_slashes() {
   if (c() == '/' && p_ + 1 < in_.size() && in_[p_ + 1] == '/')
     p_ += 2;
-  return State::kSpecialAuthorityIgnoreSlashes;
+  return State::special_authority_ignore_slashes;
 }
 
 UrlBuilder::State UrlBuilder::special_authority_ignore_slashes() {
   while (c() == '/' || c() == '\\')
     ++p_;
-  return State::kAuthority;
+  return State::authority;
 }
 
 UrlBuilder::State UrlBuilder::authority() {
@@ -321,13 +321,13 @@ UrlBuilder::State UrlBuilder::authority() {
     // Everything before the last '@' is userinfo; its first ':' starts the password.
     const std::string_view userinfo = authority_text.substr(0, at);
     const std::size_t colon = userinfo.find(':');
-    detail::append_percent_encoded(out, userinfo.substr(0, colon), EncodeSet::kUserinfo);
+    detail::append_percent_encoded(out, userinfo.substr(0, colon), EncodeSet::userinfo);
     url_.username_end_ = size();
     url_.password_start_ = url_.password_end_ = size();
     if (colon != std::string_view::npos && colon + 1 < userinfo.size()) {
       out.push_back(':');
       url_.password_start_ = size();
-      detail::append_percent_encoded(out, userinfo.substr(colon + 1), EncodeSet::kUserinfo);
+      detail::append_percent_encoded(out, userinfo.substr(colon + 1), EncodeSet::userinfo);
       url_.password_end_ = size();
     }
     if (url_.username_end_ > url_.username_start_ || url_.password_end_ > url_.password_start_) {
@@ -335,13 +335,13 @@ UrlBuilder::State UrlBuilder::authority() {
     }
     host_begin = p_ + at + 1;
     if (host_begin == end)
-      return State::kFailure;  // credentials without a host
+      return State::failure;  // credentials without a host
   }
   if (!host_and_port(host_begin, end))
-    return State::kFailure;
+    return State::failure;
   p_ = end;
   begin_path();
-  return State::kPathStart;
+  return State::path_start;
 }
 
 bool UrlBuilder::host_and_port(std::size_t begin, std::size_t end) {
@@ -385,31 +385,31 @@ bool UrlBuilder::host_and_port(std::size_t begin, std::size_t end) {
 }
 
 UrlBuilder::State UrlBuilder::file() {
-  url_.scheme_type_ = SchemeType::kFile;
+  url_.scheme_type_ = SchemeType::file;
   const int ch = c();
   if (ch == '/' || ch == '\\') {
     ++p_;
-    return State::kFileSlash;
+    return State::file_slash;
   }
-  if (base_ == nullptr || base_->scheme_type_ != SchemeType::kFile) {
+  if (base_ == nullptr || base_->scheme_type_ != SchemeType::file) {
     href() += "//";
     url_.host_start_ = url_.host_end_ = size();
     begin_path();
-    return State::kPath;
+    return State::path;
   }
   copy_base_authority();
   begin_path();
   if (ch == '?') {
     copy_base_path();
     ++p_;
-    return State::kQuery;
+    return State::query;
   }
   if (ch == '#') {
     copy_base_path();
     finish_path();
     copy_base_query();
     ++p_;
-    return State::kFragment;
+    return State::fragment;
   }
   if (ch != -1) {
     // A drive letter replaces the base path instead of being resolved against it.
@@ -417,21 +417,21 @@ UrlBuilder::State UrlBuilder::file() {
       copy_base_path();
       shorten_path();
     }
-    return State::kPath;
+    return State::path;
   }
   copy_base_path();
   finish_path();
   copy_base_query();
-  return State::kDone;
+  return State::done;
 }
 
 UrlBuilder::State UrlBuilder::file_slash() {
   const int ch = c();
   if (ch == '/' || ch == '\\') {
     ++p_;
-    return State::kFileHost;
+    return State::file_host;
   }
-  if (base_ != nullptr && base_->scheme_type_ == SchemeType::kFile) {
+  if (base_ != nullptr && base_->scheme_type_ == SchemeType::file) {
     copy_base_authority();
     begin_path();
     const std::string_view base_segments = base_path();
@@ -444,7 +444,7 @@ UrlBuilder::State UrlBuilder::file_slash() {
     url_.host_start_ = url_.host_end_ = size();
     begin_path();
   }
-  return State::kPath;
+  return State::path;
 }
 
 UrlBuilder::State UrlBuilder::file_host() {
@@ -465,18 +465,18 @@ UrlBuilder::State UrlBuilder::file_host() {
     href().push_back('/');
     href().append(buffer);
     segment_open_ = true;
-    return State::kPath;
+    return State::path;
   }
   if (!buffer.empty()) {
     if (!detail::parse_host(buffer, true, href()))
-      return State::kFailure;
+      return State::failure;
     if (std::string_view(href()).substr(url_.host_start_) == "localhost") {
       href().resize(url_.host_start_);
     }
   }
   url_.host_end_ = size();
   begin_path();
-  return State::kPathStart;
+  return State::path_start;
 }
 
 UrlBuilder::State UrlBuilder::path_start() {
@@ -484,21 +484,21 @@ UrlBuilder::State UrlBuilder::path_start() {
   if (special()) {
     if (ch == '/' || ch == '\\')
       ++p_;
-    return State::kPath;
+    return State::path;
   }
   if (ch == '?') {
     ++p_;
-    return State::kQuery;
+    return State::query;
   }
   if (ch == '#') {
     ++p_;
-    return State::kFragment;
+    return State::fragment;
   }
   if (ch == -1)
-    return State::kDone;
+    return State::done;
   if (ch == '/')
     ++p_;
-  return State::kPath;
+  return State::path;
 }
 
 UrlBuilder::State UrlBuilder::path() {
@@ -515,7 +515,7 @@ UrlBuilder::State UrlBuilder::path() {
       if (ch == '/' || ch == '?' || ch == '#' || (ch == '\\' && backslash_separates))
         break;
     }
-    detail::append_percent_encoded(href(), in_.substr(p_, end - p_), EncodeSet::kPath);
+    detail::append_percent_encoded(href(), in_.substr(p_, end - p_), EncodeSet::path);
     p_ = end;
     const int ch = c();
     const bool slash = ch == '/' || (ch == '\\' && backslash_separates);
@@ -526,13 +526,13 @@ UrlBuilder::State UrlBuilder::path() {
     }
     if (ch == '?') {
       ++p_;
-      return State::kQuery;
+      return State::query;
     }
     if (ch == '#') {
       ++p_;
-      return State::kFragment;
+      return State::fragment;
     }
-    return State::kDone;
+    return State::done;
   }
 }
 
@@ -580,17 +580,17 @@ UrlBuilder::State UrlBuilder::opaque_path() {
   std::size_t end = p_;
   while (end < in_.size() && in_[end] != '?' && in_[end] != '#')
     ++end;
-  detail::append_percent_encoded(href(), in_.substr(p_, end - p_), EncodeSet::kC0Control);
+  detail::append_percent_encoded(href(), in_.substr(p_, end - p_), EncodeSet::c0_control);
   p_ = end;
   const int ch = c();
   if (ch == -1)
-    return State::kDone;
+    return State::done;
   // An opaque path never ends in a space, so that it reads back the same once the query or
   // fragment after it is gone.
   while (size() > url_.path_start_ && href().back() == ' ')
     href().pop_back();
   ++p_;
-  return ch == '?' ? State::kQuery : State::kFragment;
+  return ch == '?' ? State::query : State::fragment;
 }
 
 UrlBuilder::State UrlBuilder::query() {
@@ -600,20 +600,20 @@ UrlBuilder::State UrlBuilder::query() {
   const std::size_t hash = in_.find('#', p_);
   const std::size_t end = hash == std::string_view::npos ? in_.size() : hash;
   detail::append_percent_encoded(href(), in_.substr(p_, end - p_),
-                                 special() ? EncodeSet::kSpecialQuery : EncodeSet::kQuery);
+                                 special() ? EncodeSet::special_query : EncodeSet::query);
   if (hash == std::string_view::npos)
-    return State::kDone;
+    return State::done;
   p_ = hash + 1;
-  return State::kFragment;
+  return State::fragment;
 }
 
 UrlBuilder::State UrlBuilder::fragment() {
   finish_path();
   url_.fragment_start_ = size();
   href().push_back('#');
-  detail::append_percent_encoded(href(), in_.substr(p_), EncodeSet::kFragment);
+  detail::append_percent_encoded(href(), in_.substr(p_), EncodeSet::fragment);
   p_ = in_.size();
-  return State::kDone;
+  return State::done;
 }
 
 void UrlBuilder::copy_base_authority() {

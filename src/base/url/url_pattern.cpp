@@ -171,14 +171,14 @@ bool UrlPattern::test(const Url& address) const {
   auto part = [&parts](Component component) -> const PatternComponent& {
     return parts[static_cast<std::size_t>(component)];
   };
-  return part(Component::kProtocol).matches(address.scheme()) &&
-         part(Component::kUsername).matches(address.username()) &&
-         part(Component::kPassword).matches(address.password()) &&
-         part(Component::kHostname).matches(address.hostname()) &&
-         part(Component::kPort).matches(address.port()) &&
-         part(Component::kPathname).matches(address.pathname()) &&
-         part(Component::kSearch).matches(search_of(address)) &&
-         part(Component::kHash).matches(hash_of(address));
+  return part(Component::protocol).matches(address.scheme()) &&
+         part(Component::username).matches(address.username()) &&
+         part(Component::password).matches(address.password()) &&
+         part(Component::hostname).matches(address.hostname()) &&
+         part(Component::port).matches(address.port()) &&
+         part(Component::pathname).matches(address.pathname()) &&
+         part(Component::search).matches(search_of(address)) &&
+         part(Component::hash).matches(hash_of(address));
 }
 
 const std::string& UrlPattern::pattern(Component component) const {

@@ -20,14 +20,14 @@ class UrlPattern {
   bool test(const Url& address) const;
 
   enum class Component : std::uint8_t {
-    kProtocol,
-    kUsername,
-    kPassword,
-    kHostname,
-    kPort,
-    kPathname,
-    kSearch,
-    kHash,
+    protocol,
+    username,
+    password,
+    hostname,
+    port,
+    pathname,
+    search,
+    hash,
   };
   // The normalized pattern text of one component ("*" for a component left open).
   const std::string& pattern(Component component) const;

@@ -35,15 +35,15 @@ std::string resource_relative_path(std::string_view path) {
   std::string result;
   for (const auto& component : split_components(path)) {
     switch (component.kind) {
-      case ComponentKind::kRoot:
+      case ComponentKind::root:
         result = append_path(result, "_root_");
         break;
-      case ComponentKind::kCurrent:
+      case ComponentKind::current:
         break;
-      case ComponentKind::kParent:
+      case ComponentKind::parent:
         result = append_path(result, "_up_");
         break;
-      case ComponentKind::kName:
+      case ComponentKind::name:
         result = append_path(result, component.text);
         break;
     }
@@ -69,45 +69,45 @@ Expected<BaseDirectory> base_directory_from_number(std::int64_t number) {
 
 Expected<std::string> resolve_base_directory(BaseDirectory directory, const FolderSource& folders) {
   switch (directory) {
-    case BaseDirectory::kAudio:
+    case BaseDirectory::audio:
       return below_home(folders, {"Music"});
-    case BaseDirectory::kCache:
+    case BaseDirectory::cache:
       return below_home(folders, {kCaches});
-    case BaseDirectory::kConfig:
-    case BaseDirectory::kData:
-    case BaseDirectory::kLocalData:
+    case BaseDirectory::config:
+    case BaseDirectory::data:
+    case BaseDirectory::local_data:
       return below_home(folders, {kApplicationSupport});
-    case BaseDirectory::kDocument:
+    case BaseDirectory::document:
       return below_home(folders, {"Documents"});
-    case BaseDirectory::kDownload:
+    case BaseDirectory::download:
       return below_home(folders, {"Downloads"});
-    case BaseDirectory::kPicture:
+    case BaseDirectory::picture:
       return below_home(folders, {"Pictures"});
-    case BaseDirectory::kPublic:
+    case BaseDirectory::public_:
       return below_home(folders, {"Public"});
-    case BaseDirectory::kVideo:
+    case BaseDirectory::video:
       return below_home(folders, {"Movies"});
-    case BaseDirectory::kResource:
+    case BaseDirectory::resource:
       return folders.resource_folder();
-    case BaseDirectory::kTemp:
+    case BaseDirectory::temp:
       return folders.temp_folder();
-    case BaseDirectory::kAppConfig:
-    case BaseDirectory::kAppData:
-    case BaseDirectory::kAppLocalData:
+    case BaseDirectory::app_config:
+    case BaseDirectory::app_data:
+    case BaseDirectory::app_local_data:
       return below_home(folders, {kApplicationSupport, folders.bundle_identifier()});
-    case BaseDirectory::kAppCache:
+    case BaseDirectory::app_cache:
       return below_home(folders, {kCaches, folders.bundle_identifier()});
-    case BaseDirectory::kAppLog:
+    case BaseDirectory::app_log:
       return below_home(folders, {"Library/Logs", folders.bundle_identifier()});
-    case BaseDirectory::kDesktop:
+    case BaseDirectory::desktop:
       return below_home(folders, {"Desktop"});
-    case BaseDirectory::kFont:
+    case BaseDirectory::font:
       return below_home(folders, {"Library/Fonts"});
-    case BaseDirectory::kHome:
+    case BaseDirectory::home:
       return below_home(folders, {});
-    case BaseDirectory::kExecutable:
-    case BaseDirectory::kRuntime:
-    case BaseDirectory::kTemplate:
+    case BaseDirectory::executable:
+    case BaseDirectory::runtime:
+    case BaseDirectory::template_:
       break;
   }
   return fail("unknown path");
@@ -120,7 +120,7 @@ Expected<std::string> resolve_directory(BaseDirectory directory,
   if (!base || !path) {
     return base;
   }
-  if (directory == BaseDirectory::kResource) {
+  if (directory == BaseDirectory::resource) {
     return append_path(*base, resource_relative_path(*path));
   }
   return append_path(*base, *path);

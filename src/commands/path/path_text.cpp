@@ -10,7 +10,7 @@ bool ends_with_separator(std::string_view text) {
 // The name of the last component, if the last component is a name.
 std::optional<std::string_view> last_name(std::string_view path) {
   const auto components = split_components(path);
-  if (components.empty() || components.back().kind != ComponentKind::kName) {
+  if (components.empty() || components.back().kind != ComponentKind::name) {
     return std::nullopt;
   }
   return components.back().text;
@@ -37,7 +37,7 @@ std::vector<PathComponent> split_components(std::string_view path) {
   std::vector<PathComponent> components;
   std::size_t start = 0;
   if (!path.empty() && path.front() == '/') {
-    components.push_back({ComponentKind::kRoot, path.substr(0, 1)});
+    components.push_back({ComponentKind::root, path.substr(0, 1)});
     start = 1;
   }
   while (start <= path.size()) {
@@ -49,12 +49,12 @@ std::vector<PathComponent> split_components(std::string_view path) {
     if (piece == ".") {
       // Only a "." at the very start of a relative path is a component.
       if (start == 0) {
-        components.push_back({ComponentKind::kCurrent, piece});
+        components.push_back({ComponentKind::current, piece});
       }
     } else if (piece == "..") {
-      components.push_back({ComponentKind::kParent, piece});
+      components.push_back({ComponentKind::parent, piece});
     } else if (!piece.empty()) {
-      components.push_back({ComponentKind::kName, piece});
+      components.push_back({ComponentKind::name, piece});
     }
     start = end + 1;
   }
@@ -77,15 +77,15 @@ std::string normalize_relative(std::string_view path) {
   std::string result;
   for (const auto& component : split_components(path)) {
     switch (component.kind) {
-      case ComponentKind::kRoot:
+      case ComponentKind::root:
         result += '/';
         break;
-      case ComponentKind::kCurrent:
+      case ComponentKind::current:
         break;
-      case ComponentKind::kParent:
+      case ComponentKind::parent:
         drop_last_component(result);
         break;
-      case ComponentKind::kName:
+      case ComponentKind::name:
         if (!result.empty() && !ends_with_separator(result)) {
           result += '/';
         }
@@ -134,17 +134,17 @@ std::string resolve(const std::vector<std::string>& paths, std::string_view work
   std::vector<std::string_view> names;
   for (const auto& component : split_components(combined)) {
     switch (component.kind) {
-      case ComponentKind::kRoot:
+      case ComponentKind::root:
         rooted = true;
         break;
-      case ComponentKind::kCurrent:
+      case ComponentKind::current:
         break;
-      case ComponentKind::kParent:
+      case ComponentKind::parent:
         if (!names.empty()) {
           names.pop_back();
         }
         break;
-      case ComponentKind::kName:
+      case ComponentKind::name:
         names.push_back(component.text);
         break;
     }
@@ -161,7 +161,7 @@ std::string resolve(const std::vector<std::string>& paths, std::string_view work
 
 Expected<std::string> dirname(std::string_view path) {
   const auto components = split_components(path);
-  if (components.empty() || components.back().kind == ComponentKind::kRoot) {
+  if (components.empty() || components.back().kind == ComponentKind::root) {
     return fail("path does not have a parent");
   }
   if (components.size() == 1) {

@@ -12,10 +12,10 @@
 namespace quarnel::path {
 
 enum class ComponentKind {
-  kRoot,     // the leading "/"
-  kCurrent,  // a leading "." ("." or "./...")
-  kParent,   // ".."
-  kName,     // anything else that is not empty
+  root,     // the leading "/"
+  current,  // a leading "." ("." or "./...")
+  parent,   // ".."
+  name,     // anything else that is not empty
 };
 
 struct PathComponent {

@@ -10,13 +10,13 @@
 using namespace quarnel;
 
 int main() {
-  auto builder = shell::ShellBuilder::create_default(platform::system_random());
-  if (!builder) {
-    std::fprintf(stderr, "%s\n", builder.error().c_str());
+  auto settings = shell::ShellSettings::create_default(platform::system_random());
+  if (!settings) {
+    std::fprintf(stderr, "%s\n", settings.error().c_str());
     return 101;
   }
-  definition::AppDefinition definition =
-      app::inner([](definition::AssetSet assets) -> Expected<definition::AppDefinition> {
+  definition::AppDefinition definition = app::build_definition_on_worker(
+      [](definition::AssetSet assets) -> Expected<definition::AppDefinition> {
         auto built = definition::build_app_definition(std::move(assets), QUARNEL_FRONTEND_URL);
         if (built) {
           for (auto& window : built->configuration.app.windows) {
@@ -31,7 +31,7 @@ int main() {
     std::fprintf(stderr, "%s\n", system.error().c_str());
     return 101;
   }
-  shell::Shell shell(std::move(*builder), std::move(definition), **system);
+  shell::Shell shell(std::move(*settings), std::move(definition), **system);
   const shell::ShellOutcome outcome = shell.run();
   if (outcome.status != 0) {
     std::fprintf(stderr, "%s\n", outcome.fatal_message.c_str());

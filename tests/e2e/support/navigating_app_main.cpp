@@ -28,18 +28,20 @@ gboolean load_front_end(gpointer data) {
 }  // namespace
 
 int main() {
-  auto builder = shell::ShellBuilder::create_default(platform::system_random());
-  if (!builder) {
-    app::fatal(builder.error());
+  auto settings = shell::ShellSettings::create_default(platform::system_random());
+  if (!settings) {
+    app::fatal(settings.error());
   }
-  definition::AppDefinition definition = app::inner([](definition::AssetSet assets) {
-    return definition::build_app_definition(std::move(assets), app::compiled_front_end_address());
-  });
+  definition::AppDefinition definition =
+      app::build_definition_on_worker([](definition::AssetSet assets) {
+        return definition::build_app_definition(std::move(assets),
+                                                app::compiled_front_end_address());
+      });
   auto system = platform::gtk::make_gtk_window_system();
   if (!system) {
     app::fatal(system.error());
   }
-  shell::Shell shell(std::move(*builder), std::move(definition), **system);
+  shell::Shell shell(std::move(*settings), std::move(definition), **system);
   const guint source = g_unix_signal_add(SIGUSR2, &load_front_end, &shell);
   const shell::ShellOutcome outcome = shell.run();
   g_source_remove(source);

@@ -42,7 +42,7 @@ FuzzApp::FuzzApp() {
   if (!definition) {
     fault("the compiled-in definition does not build");
   }
-  shell::ShellBuilder builder;
+  shell::ShellSettings builder;
   builder.invoke_key = kInvokeKey;
   shell_ = std::make_unique<shell::Shell>(std::move(builder), std::move(*definition), system_);
   system_.start(shell_->loop_handler());

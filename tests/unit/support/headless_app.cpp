@@ -31,7 +31,7 @@ std::string encode_component(std::string_view text) {
 HeadlessApp::HeadlessApp() {
   auto definition = definition::build_app_definition({}, kFrontEnd);
   EXPECT_TRUE(definition);
-  shell::ShellBuilder builder;
+  shell::ShellSettings builder;
   builder.invoke_key = kInvokeKey;
   shell_ = std::make_unique<shell::Shell>(std::move(builder), std::move(*definition), system_);
   system_.start(shell_->loop_handler());

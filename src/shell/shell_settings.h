@@ -7,14 +7,14 @@
 
 namespace quarnel::shell {
 
-struct ShellBuilder {
+struct ShellSettings {
   // The per-launch key that every bridge request must carry.
   std::string invoke_key;
   // The default application menu is installed when the definition gives no menu.
   bool default_menu = true;
 
   // The defaults; fails when the random source gives no bytes for the key.
-  static Expected<ShellBuilder> create_default(platform::RandomSource& random);
+  static Expected<ShellSettings> create_default(platform::RandomSource& random);
 };
 
 }  // namespace quarnel::shell
