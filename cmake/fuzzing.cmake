@@ -3,7 +3,7 @@
 # inputs steer into it and any fault there ends the run; undefined behaviour is not recovered
 # from, so it counts as a crash. quarnel_fuzz_target() makes one fuzzer with libFuzzer's driver.
 #
-# Include after quarnel_lib is defined (tests/fuzz does).
+# Include after the layer libraries are defined (tests/fuzz does).
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "QUARNEL_BUILD_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
@@ -15,8 +15,10 @@ endif()
 set(QUARNEL_FUZZ_SANITIZERS address,undefined)
 set(QUARNEL_FUZZ_COMPILE_FLAGS -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-target_compile_options(quarnel_lib PRIVATE
-  -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
+foreach(layer IN LISTS QUARNEL_LAYERS)
+  target_compile_options(quarnel_${layer} PRIVATE
+    -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
+endforeach()
 # Whatever links the library (the application itself included) links the sanitizer runtimes.
 target_link_options(quarnel_lib INTERFACE -fsanitize=${QUARNEL_FUZZ_SANITIZERS})
 
