@@ -1,7 +1,9 @@
 #pragma once
 // Owning pointers for GLib and GObject handles.
+#include <gdk/gdk.h>
 #include <glib-object.h>
 
+#include <memory>
 #include <utility>
 
 namespace quarnel::platform::gtk {
@@ -53,11 +55,26 @@ class GObjectPtr {
   T* object_ = nullptr;
 };
 
-// Frees a g_malloc'd value.
-template <class T>
-struct GFreeDeleter {
-  void operator()(T* p) const { g_free(p); }
+// Releases a handle with `Release` (a plain free or a reference drop that is not
+// g_object_unref).
+template <auto Release>
+struct ReleaseWith {
+  template <class T>
+  void operator()(T* handle) const {
+    Release(handle);
+  }
 };
+
+// Sole owner of a handle that `Release` frees or unreferences.
+template <class T, auto Release>
+using GOwnedPtr = std::unique_ptr<T, ReleaseWith<Release>>;
+
+// A g_malloc'd string.
+using GCharPtr = GOwnedPtr<gchar, g_free>;
+// A NULL-terminated array of g_malloc'd strings.
+using GStrvPtr = GOwnedPtr<gchar*, g_strfreev>;
+using GBytesPtr = GOwnedPtr<GBytes, g_bytes_unref>;
+using GdkEventPtr = GOwnedPtr<GdkEvent, gdk_event_free>;
 
 // Holds a GError.
 class GErrorPtr {

@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_menu.h"
 
+#include "platform/gtk/gtk_pixbuf.h"
+
 #include <memory>
 #include <set>
 #include <utility>
@@ -53,19 +55,14 @@ ShortcutSet& engine_edits_of(GtkAccelGroup* shortcuts) {
   return *set;
 }
 
-GdkPixbuf* icon_pixbuf(const MenuEntryView& entry) {
-  const std::size_t needed = static_cast<std::size_t>(entry.icon_width) * entry.icon_height * 4;
-  if (entry.icon_width == 0 || entry.icon_height == 0 || entry.icon_rgba.size() < needed) {
-    return nullptr;
+// The entry's icon at menu size, or an empty pointer when it has none.
+GObjectPtr<GdkPixbuf> icon_pixbuf(const MenuEntryView& entry) {
+  const auto full = pixbuf_from_rgba(entry.icon_rgba, entry.icon_width, entry.icon_height);
+  if (!full) {
+    return {};
   }
-  GBytes* bytes = g_bytes_new(entry.icon_rgba.data(), needed);
-  GdkPixbuf* full = gdk_pixbuf_new_from_bytes(
-      bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(entry.icon_width),
-      static_cast<int>(entry.icon_height), static_cast<int>(entry.icon_width) * 4);
-  g_bytes_unref(bytes);
-  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(full, 16, 16, GDK_INTERP_BILINEAR);
-  g_object_unref(full);
-  return scaled;
+  return GObjectPtr<GdkPixbuf>::adopt(
+      gdk_pixbuf_scale_simple(full.get(), 16, 16, GDK_INTERP_BILINEAR));
 }
 
 GtkWidget* labelled_item(const MenuEntryView& entry) {
@@ -75,9 +72,8 @@ GtkWidget* labelled_item(const MenuEntryView& entry) {
     return item;
   }
   GtkWidget* image = nullptr;
-  if (GdkPixbuf* pixbuf = icon_pixbuf(entry)) {
-    image = gtk_image_new_from_pixbuf(pixbuf);
-    g_object_unref(pixbuf);
+  if (const auto pixbuf = icon_pixbuf(entry)) {
+    image = gtk_image_new_from_pixbuf(pixbuf.get());
   } else if (!entry.icon_name.empty()) {
     image = gtk_image_new_from_icon_name(entry.icon_name.c_str(), GTK_ICON_SIZE_MENU);
   }
@@ -187,17 +183,14 @@ PopupTrigger::PopupTrigger(GdkWindow* surface)
     : event_(gtk_get_current_event()),
       pointer_(
           gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(surface)))) {
-  if (event_ != nullptr && gdk_event_get_device(event_) != nullptr) {
+  if (event_ && gdk_event_get_device(event_.get()) != nullptr) {
     return;
   }
-  if (event_ != nullptr) {
-    gdk_event_free(event_);
-  }
-  event_ = gdk_event_new(GDK_BUTTON_PRESS);
+  event_.reset(gdk_event_new(GDK_BUTTON_PRESS));
   event_->button.window = GDK_WINDOW(g_object_ref(surface));
   event_->button.time = GDK_CURRENT_TIME;
   event_->button.button = GDK_BUTTON_SECONDARY;
-  gdk_event_set_device(event_, pointer_);
+  gdk_event_set_device(event_.get(), pointer_);
 }
 
 }  // namespace quarnel::platform::gtk

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/menu_view.h"
 
 namespace quarnel::platform::gtk {
@@ -27,15 +28,12 @@ GtkWidget* build_menu(const MenuEntryView& menu, GtkAccelGroup* shortcuts,
 class PopupTrigger {
  public:
   explicit PopupTrigger(GdkWindow* surface);
-  PopupTrigger(const PopupTrigger&) = delete;
-  PopupTrigger& operator=(const PopupTrigger&) = delete;
-  ~PopupTrigger() { gdk_event_free(event_); }
 
-  GdkEvent* event() const { return event_; }
+  GdkEvent* event() const { return event_.get(); }
   GdkDevice* pointer() const { return pointer_; }
 
  private:
-  GdkEvent* event_ = nullptr;
+  GdkEventPtr event_;
   GdkDevice* pointer_ = nullptr;
 };
 

@@ -68,10 +68,9 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
     note_large_body();
   }
   auto* heap = new ResponseBody(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      heap->data(), length, +[](gpointer p) { delete static_cast<ResponseBody*>(p); }, heap);
-  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-  g_bytes_unref(bytes);
+  const GBytesPtr bytes(g_bytes_new_with_free_func(
+      heap->data(), length, +[](gpointer p) { delete static_cast<ResponseBody*>(p); }, heap));
+  auto stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto answer = GObjectPtr<WebKitURISchemeResponse>::adopt(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(length)));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);

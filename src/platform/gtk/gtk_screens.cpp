@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gtk/gobject_ptr.h"
+
 namespace quarnel::platform::gtk {
 namespace {
 
@@ -87,13 +89,13 @@ Theme desktop_theme() {
     return Theme::light;
   }
   gboolean prefer_dark = FALSE;
-  gchar* theme_name = nullptr;
+  gchar* theme_name_out = nullptr;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
-               &theme_name, nullptr);
+               &theme_name_out, nullptr);
+  const GCharPtr theme_name(theme_name_out);
   bool dark = prefer_dark != FALSE;
-  if (theme_name != nullptr) {
-    const std::string name(theme_name);
-    g_free(theme_name);
+  if (theme_name) {
+    const std::string name(theme_name.get());
     const auto ends_with = [&](std::string_view suffix) {
       return name.size() >= suffix.size() &&
              name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/gtk/page_first_window.h"
 #include "base/url/url.h"
+#include "platform/gtk/page_first_window.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -30,14 +30,12 @@ bool offers_files(GdkDragContext* context) {
 
 std::vector<std::string> dropped_paths(GtkSelectionData* data) {
   std::vector<std::string> paths;
-  gchar** uris = gtk_selection_data_get_uris(data);
-  for (gchar** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
-    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      paths.emplace_back(path);
-      g_free(path);
+  const GStrvPtr uris(gtk_selection_data_get_uris(data));
+  for (gchar** uri = uris.get(); uri != nullptr && *uri != nullptr; ++uri) {
+    if (const GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)}) {
+      paths.emplace_back(path.get());
     }
   }
-  g_strfreev(uris);
   return paths;
 }
 
@@ -46,11 +44,10 @@ int scale_of(GtkWidget* widget) {
 }
 
 void add_user_script(WebKitUserContentManager* manager, const std::string& source) {
-  WebKitUserScript* script =
+  const GOwnedPtr<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
 }
 
 // Turns off the engine's speculative connection on link clicks. On a click of an http(s) link
@@ -62,14 +59,14 @@ void add_user_script(WebKitUserContentManager* manager, const std::string& sourc
 // scripts stopped. Same-frame navigations lose nothing that matters, and <link rel=preconnect>
 // hints (gated by the same switch) are only hints.
 void disable_link_preconnect(WebKitSettings* settings) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
+  const GOwnedPtr<WebKitFeatureList, webkit_feature_list_unref> features(
+      webkit_settings_get_all_features());
+  for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
     if (g_strcmp0(webkit_feature_get_identifier(feature), "LinkPreconnect") == 0) {
       webkit_settings_set_feature_enabled(settings, feature, FALSE);
     }
   }
-  webkit_feature_list_unref(features);
 }
 
 // Whether both addresses have the same (scheme, host, port) origin; opaque origins never match.
@@ -121,7 +118,8 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
                                                                 spec.message_handler.c_str());
   }
 
-  WebKitSettings* settings = webkit_settings_new();
+  const auto owned_settings = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  WebKitSettings* settings = owned_settings.get();
   webkit_settings_set_enable_tabs_to_links(settings, TRUE);
   // The inspector ("Inspect Element" in the context menu) only in developer builds.
   webkit_settings_set_enable_developer_extras(settings, options.developer_tools ? TRUE : FALSE);
@@ -137,7 +135,6 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,                          //
                    "user-content-manager", content_manager_.get(), "settings", settings,  //
                    "is-ephemeral", spec.incognito ? TRUE : FALSE, nullptr));
-  g_object_unref(settings);
   g_object_ref_sink(widget);  // the floating reference becomes the one view_ holds
   view_ = GObjectPtr<WebKitWebView>::adopt(WEBKIT_WEB_VIEW(widget));
   g_object_set_data(G_OBJECT(widget), kSelfKey, this);
@@ -239,10 +236,9 @@ void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavasc
   auto* self = static_cast<GtkNativeWebView*>(data);
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   // The transport posts JSON text; anything else is taken in its JSON form.
-  gchar* text =
-      jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
-  std::string message = text != nullptr ? text : "";
-  g_free(text);
+  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
+                                                 : jsc_value_to_json(value, 0));
+  std::string message = text ? text.get() : "";
   self->handler_.on_script_message(std::move(message));
 }
 
@@ -253,9 +249,8 @@ void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascript
   if (!jsc_value_is_string(value)) {
     return;
   }
-  gchar* text = jsc_value_to_string(value);
-  const auto report = parse_page_key_report(text != nullptr ? text : "");
-  g_free(text);
+  const GCharPtr text(jsc_value_to_string(value));
+  const auto report = parse_page_key_report(text ? text.get() : "");
   if (report) {
     page_first_window_take_report(gtk_widget_get_toplevel(GTK_WIDGET(self->view_.get())), *report);
   }

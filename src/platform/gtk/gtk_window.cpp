@@ -6,24 +6,12 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include "platform/gtk/gtk_pixbuf.h"
 #include "platform/gtk/gtk_screens.h"
 #include "platform/gtk/page_first_window.h"
 
 namespace quarnel::platform::gtk {
 namespace {
-
-GdkPixbuf* icon_pixbuf(const WindowSpec& spec) {
-  const std::size_t expected = static_cast<std::size_t>(spec.icon_width) * spec.icon_height * 4;
-  if (spec.icon_width == 0 || spec.icon_height == 0 || spec.icon_rgba.size() < expected) {
-    return nullptr;
-  }
-  GBytes* bytes = g_bytes_new(spec.icon_rgba.data(), expected);
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
-      bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(spec.icon_width),
-      static_cast<int>(spec.icon_height), static_cast<int>(spec.icon_width) * 4);
-  g_bytes_unref(bytes);
-  return pixbuf;
-}
 
 int logical(double value) {
   return static_cast<int>(std::lround(value));
@@ -69,9 +57,8 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
     }
     gtk_window_set_geometry_hints(window_, nullptr, &hints, GdkWindowHints(mask));
   }
-  if (GdkPixbuf* icon = icon_pixbuf(spec)) {
-    gtk_window_set_icon(window_, icon);
-    g_object_unref(icon);
+  if (auto icon = pixbuf_from_rgba(spec.icon_rgba, spec.icon_width, spec.icon_height)) {
+    gtk_window_set_icon(window_, icon.get());
   }
   if (spec.visible_on_all_workspaces) {
     gtk_window_stick(window_);
@@ -114,9 +101,6 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
 GtkNativeWindow::~GtkNativeWindow() {
   if (!destroyed_ && on_gone_) {
     on_gone_();
-  }
-  if (shortcuts_ != nullptr) {
-    g_object_unref(shortcuts_);
   }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
@@ -272,11 +256,10 @@ void GtkNativeWindow::request_close() {
     }
     return;
   }
-  GdkEvent* event = gdk_event_new(GDK_DELETE);
-  event->any.window = GDK_WINDOW(g_object_ref(gdk));
+  const GdkEventPtr event(gdk_event_new(GDK_DELETE));
+  event->any.window = GDK_WINDOW(g_object_ref(gdk));  // the event frees it with itself
   event->any.send_event = TRUE;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
+  gtk_main_do_event(event.get());
 }
 
 gboolean GtkNativeWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -288,14 +271,13 @@ void GtkNativeWindow::show_menu_bar(const MenuBarView& bar, const MenuTarget& ta
   if (menu_bar_ != nullptr) {
     gtk_widget_destroy(menu_bar_);
   }
-  if (shortcuts_ != nullptr) {
-    gtk_window_remove_accel_group(window_, shortcuts_);
-    g_object_unref(shortcuts_);
+  if (shortcuts_) {
+    gtk_window_remove_accel_group(window_, shortcuts_.get());
   }
   const bool first = menu_bar_ == nullptr;
-  shortcuts_ = gtk_accel_group_new();
-  gtk_window_add_accel_group(window_, shortcuts_);
-  menu_bar_ = build_menu_bar(bar, shortcuts_, target);
+  shortcuts_ = GObjectPtr<GtkAccelGroup>::adopt(gtk_accel_group_new());
+  gtk_window_add_accel_group(window_, shortcuts_.get());
+  menu_bar_ = build_menu_bar(bar, shortcuts_.get(), target);
   gtk_box_pack_start(GTK_BOX(layout_), menu_bar_, FALSE, FALSE, 0);
   gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
   if (first) {

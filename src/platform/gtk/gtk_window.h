@@ -79,7 +79,7 @@ class GtkNativeWindow final : public NativeWindow {
   GtkWidget* layout_ = nullptr;
   std::unique_ptr<GtkNativeWebView> webview_;
   GtkWidget* menu_bar_ = nullptr;
-  GtkAccelGroup* shortcuts_ = nullptr;
+  GObjectPtr<GtkAccelGroup> shortcuts_;
   std::function<void()> on_gone_;
   bool maximizable_ = true;
   bool minimizable_ = true;

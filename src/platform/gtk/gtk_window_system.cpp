@@ -16,6 +16,7 @@
 #include "platform/gtk/desktop_theme_watch.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_menu.h"
+#include "platform/gtk/gtk_pixbuf.h"
 #include "platform/gtk/gtk_scheme_request.h"
 #include "platform/gtk/gtk_screens.h"
 #include "platform/gtk/gtk_website_data.h"
@@ -292,15 +293,8 @@ class GtkWindowSystem final : public WindowSystem {
     if (about.credits) {
       gtk_about_dialog_set_comments(panel, about.credits->c_str());
     }
-    const std::size_t needed = static_cast<std::size_t>(about.icon_width) * about.icon_height * 4;
-    if (about.icon_width != 0 && about.icon_height != 0 && about.icon_rgba.size() >= needed) {
-      GBytes* bytes = g_bytes_new(about.icon_rgba.data(), needed);
-      GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(
-          bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(about.icon_width),
-          static_cast<int>(about.icon_height), static_cast<int>(about.icon_width) * 4);
-      g_bytes_unref(bytes);
-      gtk_about_dialog_set_logo(panel, icon);
-      g_object_unref(icon);
+    if (const auto icon = pixbuf_from_rgba(about.icon_rgba, about.icon_width, about.icon_height)) {
+      gtk_about_dialog_set_logo(panel, icon.get());
     } else {
       gtk_about_dialog_set_logo_icon_name(panel, nullptr);
     }

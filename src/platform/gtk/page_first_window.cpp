@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_menu.h"
 
 namespace quarnel::platform::gtk {
@@ -27,14 +28,9 @@ const char* const kKeyReportScript = R"js((() => {
 
 namespace {
 
-struct EventDeleter {
-  void operator()(GdkEvent* event) const { gdk_event_free(event); }
-};
-using OwnedEvent = std::unique_ptr<GdkEvent, EventDeleter>;
-
 struct PageFirstWindow {
   GtkWindow parent;
-  PressesAwaitingPage<OwnedEvent>* presses;
+  PressesAwaitingPage<GdkEventPtr>* presses;
 };
 struct PageFirstWindowClass {
   GtkWindowClass parent_class;
@@ -72,7 +68,7 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
     // Whether the press has a shortcut is asked only when it is due: the toolkit's own matching
     // then decides, as it would have without the page.
     presses.sent(identity_of(event),
-                 OwnedEvent(gdk_event_copy(reinterpret_cast<GdkEvent*>(event))));
+                 GdkEventPtr(gdk_event_copy(reinterpret_cast<GdkEvent*>(event))));
     return TRUE;
   }
   if (presses.handed_back(identity_of(event)) && gtk_window_activate_key(window, event)) {
@@ -95,7 +91,7 @@ void page_first_window_class_init(PageFirstWindowClass* klass) {
 }
 
 void page_first_window_init(PageFirstWindow* self) {
-  self->presses = new PressesAwaitingPage<OwnedEvent>();
+  self->presses = new PressesAwaitingPage<GdkEventPtr>();
 }
 
 }  // namespace
