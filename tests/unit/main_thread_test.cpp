@@ -59,10 +59,12 @@ TEST(MainThread, AnotherThreadGetsTheValueComputedOnTheMainThread) {
   const std::thread::id main_id = std::this_thread::get_id();
   auto answer = std::async(std::launch::async, [&] {
     EXPECT_FALSE(main_thread.is_current());
-    std::atomic<bool> ran_here{false};
-    (void)main_thread.run_here_or_post([&] { ran_here = true; });
-    EXPECT_FALSE(ran_here.load());  // posted, not run on this worker
-    return main_thread.call([&] { return std::this_thread::get_id() == main_id; });
+    // Written on the main thread before the call below runs there, read after it answered.
+    std::thread::id ran_on;
+    (void)main_thread.run_here_or_post([&] { ran_on = std::this_thread::get_id(); });
+    auto on_main = main_thread.call([&] { return std::this_thread::get_id() == main_id; });
+    EXPECT_EQ(ran_on, main_id);  // posted to the main thread, not run on this worker
+    return on_main;
   });
   ASSERT_TRUE(system.drain_until(
       [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
