@@ -42,8 +42,13 @@ constexpr Command<Recorder> kTable[] = {
     {"throws", RunsOn::worker_pool, &throws},
 };
 
-// A call whose answer the test can wait for.
+// A call whose answer the test can wait for. The call is declared last so that it goes first:
+// an unanswered call answers as it goes, into the members above.
 class AnsweredCall {
+  std::mutex mutex_;
+  std::condition_variable answered_;
+  std::optional<std::string> answer_;
+
  public:
   explicit AnsweredCall(const std::string& command, const std::string& body = "{}") {
     platform::SchemeResponder::Sink sink;
@@ -65,11 +70,6 @@ class AnsweredCall {
   }
 
   Invocation call;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable answered_;
-  std::optional<std::string> answer_;
 };
 
 TEST(CommandTable, EachCommandRunsWhereItsEntrySays) {
