@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "definition/access_policy.h"
 #include "base/url/url.h"
+#include "definition/access_policy.h"
 
 namespace quarnel::bridge {
 

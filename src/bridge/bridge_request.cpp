@@ -4,8 +4,8 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_to.hpp>
 
-#include "bridge/protocol.h"
 #include "base/text/percent_decode.h"
+#include "bridge/protocol.h"
 
 namespace quarnel::bridge {
 namespace {

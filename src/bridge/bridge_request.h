@@ -12,10 +12,10 @@
 
 #include <boost/json/value.hpp>
 
-#include "bridge/json_body.h"
 #include "base/expected.h"
-#include "platform/http.h"
 #include "base/url/url.h"
+#include "bridge/json_body.h"
+#include "platform/http.h"
 
 namespace quarnel::bridge {
 

@@ -15,10 +15,10 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/bridge_response.h"
 #include "bridge/command_args.h"
 #include "bridge/responder.h"
-#include "base/expected.h"
 #include "platform/http.h"
 
 namespace quarnel::bridge {

@@ -28,8 +28,8 @@
 #include <boost/json/value.hpp>
 #include <boost/json/value_to.hpp>
 
-#include "bridge/bridge_request.h"
 #include "base/expected.h"
+#include "bridge/bridge_request.h"
 
 namespace quarnel::bridge {
 

@@ -10,15 +10,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/expected.h"
+#include "base/url/url.h"
 #include "bridge/authorization.h"
 #include "bridge/bridge_request.h"
 #include "bridge/command_args.h"
 #include "bridge/responder.h"
 #include "definition/access_policy.h"
-#include "base/expected.h"
 #include "platform/http.h"
 #include "platform/scheme_responder.h"
-#include "base/url/url.h"
 
 namespace quarnel::bridge {
 

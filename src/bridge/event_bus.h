@@ -42,10 +42,10 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/bridge_request.h"
 #include "bridge/event_name.h"
 #include "bridge/event_target.h"
-#include "base/expected.h"
 #include "bridge/script_sink.h"
 
 namespace quarnel::bridge {

@@ -11,8 +11,8 @@
 
 #include <boost/json/value.hpp>
 
-#include "bridge/command_args.h"
 #include "base/expected.h"
+#include "bridge/command_args.h"
 
 namespace quarnel::bridge {
 

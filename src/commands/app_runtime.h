@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/expected.h"
 #include "commands/resource_table.h"
 #include "definition/app_definition.h"
-#include "base/expected.h"
 #include "platform/main_thread.h"
 #include "platform/task_pool.h"
 #include "platform/window_system.h"

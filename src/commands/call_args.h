@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/dispatcher.h"
 #include "base/expected.h"
+#include "bridge/dispatcher.h"
 
 namespace quarnel::commands {
 

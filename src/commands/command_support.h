@@ -9,10 +9,10 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/bridge_response.h"
 #include "bridge/dispatcher.h"
 #include "commands/app_runtime.h"
-#include "base/expected.h"
 #include "platform/task_pool.h"
 
 namespace quarnel::commands {

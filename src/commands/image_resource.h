@@ -11,9 +11,9 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/command_args.h"
 #include "commands/resource_table.h"
-#include "base/expected.h"
 
 namespace quarnel::commands {
 

@@ -12,10 +12,10 @@
 
 #include <boost/json/value.hpp>
 
-#include "definition/permission_catalogue.h"
 #include "base/expected.h"
 #include "base/url/url.h"
 #include "base/url/url_pattern.h"
+#include "definition/permission_catalogue.h"
 
 namespace quarnel::definition {
 

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
-#include "definition/access_policy.h"
-#include "definition/window_settings.h"
 #include "base/expected.h"
 #include "base/url/url.h"
+#include "definition/access_policy.h"
+#include "definition/window_settings.h"
 
 namespace quarnel::definition {
 

@@ -1,7 +1,7 @@
 #include "shell/asset_scheme.h"
 
-#include "bridge/protocol.h"
 #include "base/text/percent_decode.h"
+#include "bridge/protocol.h"
 
 namespace quarnel::shell {
 namespace {

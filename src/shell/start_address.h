@@ -2,9 +2,9 @@
 // Where a web view starts, and the origin that its local answers name.
 #include <string>
 
-#include "definition/window_settings.h"
 #include "base/expected.h"
 #include "base/url/url.h"
+#include "definition/window_settings.h"
 
 namespace quarnel::shell {
 

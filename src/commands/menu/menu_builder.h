@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/expected.h"
 #include "bridge/channels.h"
 #include "commands/menu/menu_object.h"
 #include "commands/menu/menu_specs.h"
 #include "commands/resource_table.h"
-#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

@@ -10,6 +10,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/bridge_response.h"
 #include "bridge/channels.h"
 #include "bridge/dispatcher.h"
@@ -17,7 +18,6 @@
 #include "commands/menu/app_menus.h"
 #include "commands/menu/menu_object.h"
 #include "commands/resource_table.h"
-#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

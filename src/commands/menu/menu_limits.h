@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "commands/menu/menu_object.h"
 #include "base/expected.h"
+#include "commands/menu/menu_object.h"
 
 namespace quarnel::commands::menu {
 

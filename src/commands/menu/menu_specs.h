@@ -14,6 +14,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "base/expected.h"
 #include "bridge/channels.h"
 #include "bridge/command_args.h"
 #include "commands/image_resource.h"
@@ -21,7 +22,6 @@
 #include "commands/menu/predefined.h"
 #include "commands/menu/system_icons.h"
 #include "commands/resource_table.h"
-#include "base/expected.h"
 
 namespace quarnel::commands::menu {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/path/base_directory.h"
 #include "base/expected.h"
+#include "commands/path/base_directory.h"
 
 namespace quarnel::path {
 

@@ -17,7 +17,7 @@ namespace quarnel::platform::gtk {
 class GtkNativeWebView final : public NativeWebView {
  public:
   // The view's website data lives in `context`'s store, or in a store of its own that keeps
-  // nothing when the spec asks for incognito.
+  // nothing when the web view description asks for incognito.
   GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options, WebViewHandler& handler,
                    WebKitWebContext* context);
   GtkNativeWebView(const GtkNativeWebView&) = delete;

@@ -11,8 +11,8 @@ using namespace std::chrono_literals;
 
 PageSession::PageSession(const std::string& pages_folder,
                          std::shared_ptr<AppEnvironment> environment, const std::string& program)
-    : PageSession(std::filesystem::path(QUARNEL_E2E_PAGES) / pages_folder, ServeOptions{},
-                  program, std::move(environment)) {}
+    : PageSession(std::filesystem::path(QUARNEL_E2E_PAGES) / pages_folder, ServeOptions{}, program,
+                  std::move(environment)) {}
 
 PageSession::PageSession(const std::filesystem::path& folder, ServeOptions options,
                          const std::string& program, std::shared_ptr<AppEnvironment> environment)
