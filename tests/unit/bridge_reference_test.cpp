@@ -20,8 +20,14 @@ TEST(BridgeReference, NamesEveryGrantedCommand) {
   ASSERT_TRUE(policy);
   ASSERT_EQ(policy->tables.allow.size(), 92u);
   for (const auto& [key, grants] : policy->tables.allow) {
-    EXPECT_NE(reference.find("`" + key + "`"), std::string::npos)
-        << key << " is granted but docs/bridge.md does not name it";
+    // In a table row the command's "|" is written "\|", so that the row keeps its columns.
+    std::string in_table = key;
+    if (const auto bar = in_table.find('|'); bar != std::string::npos) {
+      in_table.replace(bar, 1, "\\|");
+    }
+    const bool named = reference.find("`" + key + "`") != std::string::npos ||
+                       reference.find("`" + in_table + "`") != std::string::npos;
+    EXPECT_TRUE(named) << key << " is granted but docs/bridge.md does not name it";
   }
 }
 
