@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <fstream>
-#include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -27,10 +27,8 @@ class DesktopTheme : public ::testing::Test {
     write_theme("Adwaita");
     manager_ = std::make_unique<ChildProcess>("/usr/bin/xsettingsd",
                                               std::vector<std::string>{"-c", config_.string()});
-    for (int i = 0; i < 200 && !probe_.has_settings_manager(); ++i) {
-      std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_TRUE(probe_.has_settings_manager()) << manager_->standard_error();
+    ASSERT_TRUE(wait_until([&] { return probe_.has_settings_manager(); }))
+        << "xsettingsd never became the display's settings manager: " << manager_->standard_error();
   }
 
   void TearDown() override {
@@ -65,11 +63,9 @@ TEST_F(DesktopTheme, ASwitchBetweenLightAndDarkReachesThePageAndTheThemeCommand)
 
   // What the page heard once it heard `count` events, and what the command answers then.
   const auto after = [&](int count) {
-    return session.eval(R"(
-      for (let i = 0; i < 600 && heard.theme.length < )" +
-                        std::to_string(count) + R"(; ++i) {
-        await new Promise((resolve) => setTimeout(resolve, 25));
-      }
+    const std::string wanted = std::to_string(count);
+    return session.eval("await waitFor(() => heard.theme.length >= " + wanted + ", () => `" +
+                        wanted + R"( theme events; the page heard ${JSON.stringify(heard.theme)}`);
       return [heard.theme.map((e) => e.payload),
               await __HALYX_INTERNALS__.invoke("plugin:window|theme")];)");
   };

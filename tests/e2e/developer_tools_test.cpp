@@ -47,12 +47,13 @@ TEST(DeveloperTools, ADeveloperBuildOpensTheInspectorFromThePagesContextMenu) {
   const auto height = session.eval("return innerHeight;");
   open_context_menu(session);
   choose_last_item();
-  // The inspector opens docked in the window, below the page, which therefore gets shorter.
+  // The inspector opens docked in the window, below the page, which therefore gets shorter. It
+  // is a web page of its own, slow to start on a busy machine: it gets most of the script's
+  // minute.
   EXPECT_EQ(session.eval("const before = " + boost::json::serialize(height) + R"(;
-    for (let i = 0; i < 200 && innerHeight >= before; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    return innerHeight < before;)"),
+    return await waitFor(() => innerHeight < before,
+                         () => `the page to get shorter than ${before}; it is ${innerHeight}`,
+                         50000);)"),
             boost::json::value(true));
 }
 

@@ -13,10 +13,11 @@ using boost::json::parse;
 // Every script starts with the module the page loaded (the same instance).
 const std::string kImport = "const q = await import('/quarnel/quarnel.js');\n";
 
-// Waits in the page until `condition` holds, for up to ten seconds.
-std::string wait_until(const std::string& condition) {
-  return "for (let i = 0; i < 200 && !(" + condition +
-         "); ++i) await new Promise((resolve) => setTimeout(resolve, 50));\n";
+// A script line that waits in the page until `condition` holds (waitFor, from the page driver:
+// 30 s, then it throws saying what it waited for).
+std::string page_wait(const std::string& condition) {
+  return "await waitFor(() => " + condition + ", " +
+         boost::json::serialize(boost::json::value(condition)) + ");\n";
 }
 
 class FrontendModule : public ::testing::Test {
@@ -108,7 +109,7 @@ TEST_F(FrontendModule, AMenuBuiltWithTheClassesIsChosenByItsShortcut) {
 
   session_.press_keys("ctrl+shift+k");
   session_.press_keys("ctrl+shift+j");
-  EXPECT_EQ(session_.eval(wait_until("window.chosen.length >= 2") + R"(
+  EXPECT_EQ(session_.eval(page_wait("window.chosen.length >= 2") + R"(
     return [window.chosen, await window.kitCheck.isChecked()];)"),
             parse(R"([["kit-check", "kit-hello"], true])"));
 }
@@ -119,12 +120,12 @@ TEST_F(FrontendModule, AnEventMakesARoundTripAndStopsAfterUnlisten) {
     const second = [];
     const unlisten = await q.event.listen("kit/ping", (e) => first.push(e.payload));
     await q.event.emitTo(q.event.EventTarget.window("main"), "kit/ping", { n: 1 });
-    )" + wait_until("first.length === 1") +
+    )" + page_wait("first.length === 1") +
                           R"(
     await unlisten();
     await q.event.listen("kit/ping", (e) => second.push(e.payload), q.event.EventTarget.window("main"));
     await q.event.emit("kit/ping", { n: 2 });
-    )" + wait_until("second.length === 1") +
+    )" + page_wait("second.length === 1") +
                           R"(
     return [first, second];)"),
             parse(R"([[{"n":1}], [{"n":2}]])"));
@@ -161,11 +162,11 @@ TEST_F(FrontendModule, AChannelHandsOverValuesInTheOrderTheyWereSent) {
   session_.press_keys("ctrl+shift+l");
   session_.press_keys("ctrl+shift+y");
   // The short value has arrived while the long one is held: it waits for its turn.
-  EXPECT_EQ(session_.eval(wait_until("window.orderedChannel.waiting === 1") + R"(
+  EXPECT_EQ(session_.eval(page_wait("window.orderedChannel.waiting === 1") + R"(
     return [window.heldFetches, window.orderedChannel.waiting, window.delivered];)"),
             parse(R"([1, 1, []])"));
   EXPECT_EQ(
-      session_.eval("window.releaseFetches();\n" + wait_until("window.delivered.length === 2") + R"(
+      session_.eval("window.releaseFetches();\n" + page_wait("window.delivered.length === 2") + R"(
     return [window.delivered, window.orderedChannel.waiting];)"),
       parse(R"([["long-", "short"], 0])"));
 }

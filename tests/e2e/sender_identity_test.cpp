@@ -13,6 +13,7 @@
 #include "app_environment.h"
 #include "http_server.h"
 #include "process.h"
+#include "wait.h"
 #include "x11_probe.h"
 
 namespace quarnel::testing {
@@ -40,23 +41,39 @@ class SenderIdentity : public ::testing::TestWithParam<Navigation> {
                                           environment_.variables());
   }
 
-  // Reads reports until one of `page` satisfies `done`, failing every remote report that shows
-  // a grant or an unexpected answer on the way. The last remote report read is kept.
+  // Reads reports until one of `page` satisfies `done` (a minute at most), failing every remote
+  // report that shows a grant or an unexpected answer on the way. The last remote report read is
+  // kept.
   std::optional<object> report_until(const char* page,
                                      const std::function<bool(const object&)>& done) {
-    while (auto text = server_->wait_for_report(60s)) {
-      object report = parse(*text).as_object();
-      if (report.at("page") == "remote") {
-        EXPECT_EQ(report.at("granted"), 0) << *text;
-        EXPECT_TRUE(report.at("other").as_array().empty()) << *text;
-        last_remote_ = report;
-      }
-      if (report.at("page") == page && done(report)) {
-        return report;
-      }
+    std::optional<object> found;
+    std::string last;
+    const bool came = wait_until(
+        [&] {
+          const auto text = server_->wait_for_report(200ms);
+          if (!text) {
+            return false;
+          }
+          last = *text;
+          object report = parse(*text).as_object();
+          if (report.at("page") == "remote") {
+            EXPECT_EQ(report.at("granted"), 0) << *text;
+            EXPECT_TRUE(report.at("other").as_array().empty()) << *text;
+            last_remote_ = report;
+          }
+          if (report.at("page") == page && done(report)) {
+            found = std::move(report);
+            return true;
+          }
+          return false;
+        },
+        60s, 0ms);
+    if (!came) {
+      ADD_FAILURE() << "no " << page << " report the test waited for came within a minute; the "
+                    << "last report: " << (last.empty() ? "none" : last)
+                    << "; stderr: " << app_->standard_error();
     }
-    ADD_FAILURE() << "no " << page << " report came; stderr: " << app_->standard_error();
-    return std::nullopt;
+    return found;
   }
 
   std::int64_t refused() const { return last_remote_.at("refused").to_number<std::int64_t>(); }

@@ -121,7 +121,10 @@ TEST_F(Shortcuts, MinimizeAndHideActUnlessThePagePreventsThem) {
     session().eval(R"(edit("text", 4); return null;)");
     type(keys, keys);
     EXPECT_EQ(session().eval(std::string("return seen.includes(\"") + keys + "\");"), true);
-    // Nothing else happened: give a minimize that was wrongly sent time to show.
+    // Not a wait for anything: a wrongly run Minimize or Hide would only ask the window manager
+    // to minimize the window, and the window manager does so when it gets to it. No later press
+    // or call through the program can show that it will not, so a minimize wrongly asked for is
+    // given this time to show.
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(minimized());
     EXPECT_EQ(session().eval("return await call(\"window|is_visible\");"), true);
@@ -146,13 +149,34 @@ TEST_F(Shortcuts, APageBuiltAcceleratorRunsItsItemOnceUnlessThePagePreventsIt) {
       handler: channel(id), options: { id, text: id, accelerator } }))[0];
     const k = await item("k", "CmdOrCtrl+K");
     const down = await item("down", "Shift+ArrowDown");
+    const mark = await item("mark", "CmdOrCtrl+Shift+End");
     const [sub] = await menu("new", { kind: "Submenu", handler: channel("sub"),
-      options: { id: "sub", text: "Page", items: [[k, "MenuItem"], [down, "MenuItem"]] } });
+      options: { id: "sub", text: "Page", items: [[k, "MenuItem"], [down, "MenuItem"],
+                                                  [mark, "MenuItem"]] } });
     const [bar] = await menu("new", { kind: "Menu", handler: channel("bar"),
       options: { id: "bar", items: [[sub, "Submenu"]] } });
     await menu("set_as_app_menu", { rid: bar });
     return null;)"),
             nullptr);
+  // The marker, Ctrl+Shift+End, is typed after the press under test while the caret is before
+  // the end of the text. The engine acts on it itself (it extends the selection to the end,
+  // which is checked), so its item runs on the page's report on it. That report comes after the
+  // engine's answers to the earlier presses and after the page's reports on them, the only
+  // moments at which an earlier press runs its item. So once the marker's item has run, every
+  // run of the item under test has happened, and its value has reached the page first (a
+  // channel's values come in the order sent). The marker's modifiers set it apart from the
+  // presses under test, so the program cannot take one for the other.
+  int marks = 0;
+  const auto marker_ran = [&] {
+    ++marks;
+    const std::string count = std::to_string(marks);
+    EXPECT_EQ(session().eval("return await waitFor(() => heard.mark.length >= " + count +
+                             " && heard.mark.length, () => `" + count +
+                             " runs of the marker's item; heard ${JSON.stringify(heard)}`);"),
+              marks);
+    EXPECT_EQ(session().eval("return text().selectionEnd;"), 7)
+        << "the engine did not act on the marker itself";
+  };
   const struct {
     const char* keys;
     const char* press;
@@ -160,20 +184,18 @@ TEST_F(Shortcuts, APageBuiltAcceleratorRunsItsItemOnceUnlessThePagePreventsIt) {
   } cases[] = {{"ctrl+k", "ctrl+k", "k"}, {"shift+Down", "shift+arrowdown", "down"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    session().eval(R"(edit("one\ntwo", 0); seen = []; return null;)");
-    type(c.keys, c.press);
-    EXPECT_EQ(session().eval(std::string("return seen.includes(\"") + c.press + "\");"), true);
-    // Whatever a wrongly run item sends would come soon after the marker: give it that time.
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(session().eval(std::string("return heard.") + c.item + ";"), parse("[]"));
-
-    type(c.keys, "");
     const std::string heard = std::string("return heard.") + c.item + ";";
-    EXPECT_TRUE(wait_until([&] { return session().eval(heard) != parse("[]"); }))
-        << "the item never ran";
-    // Once: a second run would follow the first at once.
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(session().eval(heard), parse(std::string("[\"") + c.item + "\"]"));
+    session().eval(R"(edit("one\ntwo", 0); seen = []; return null;)");
+    type(std::string(c.keys) + " ctrl+shift+End", c.press);
+    EXPECT_EQ(session().eval(std::string("return seen.includes(\"") + c.press + "\");"), true);
+    marker_ran();
+    EXPECT_EQ(session().eval(heard), parse("[]")) << "the prevented press ran the item";
+
+    session().eval(R"(edit("one\ntwo", 0); return null;)");
+    type(std::string(c.keys) + " ctrl+shift+End", "");
+    marker_ran();
+    EXPECT_EQ(session().eval(heard), parse(std::string("[\"") + c.item + "\"]"))
+        << "the item did not run exactly once";
   }
 }
 

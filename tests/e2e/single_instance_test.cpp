@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
@@ -34,18 +35,6 @@ class SingleInstance : public ::testing::Test {
     return status;
   }
 
-  // Waits up to 10 s for `condition`.
-  template <class Condition>
-  static bool eventually(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
-      if (condition()) {
-        return true;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
   bool minimized() {
     return session_.eval(
                R"(return await __HALYX_INTERNALS__.invoke("plugin:window|is_minimized");)") == true;
@@ -59,7 +48,7 @@ TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithSt
   // Another program's window takes the focus.
   const std::string file = (session_.environment().home() / "offered.txt").string();
   ChildProcess other(QUARNEL_DRAG_SOURCE, {file}, session_.environment().variables());
-  ASSERT_TRUE(eventually([&] {
+  ASSERT_TRUE(wait_until([&] {
     const auto windows = session_.x11().windows_titled("Drag source");
     return !windows.empty() && windows.front().viewable &&
            session_.x11().has_focus(windows.front().id);
@@ -67,7 +56,7 @@ TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithSt
   ASSERT_FALSE(session_.x11().has_focus(window_));
 
   EXPECT_EQ(start_again(), 0);
-  EXPECT_TRUE(eventually([&] { return session_.x11().has_focus(window_); }))
+  EXPECT_TRUE(wait_until([&] { return session_.x11().has_focus(window_); }))
       << "the running window did not come to the front";
   EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
   // The running program goes on as before.
@@ -77,9 +66,13 @@ TEST_F(SingleInstance, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithSt
 
 TEST_F(SingleInstance, ASecondStartLeavesAMinimizedWindowMinimized) {
   ASSERT_EQ(std::system(("xdotool windowminimize --sync " + std::to_string(window_)).c_str()), 0);
-  ASSERT_TRUE(eventually([&] { return minimized(); }));
+  ASSERT_TRUE(wait_until([&] { return minimized(); })) << "the window was never minimized";
   EXPECT_EQ(start_again(), 0);
-  // The reopen must not restore the window: give a wrong restore the time to show.
+  // The reopen must not restore the window. The second start hands the reopen to the running
+  // program over the bus and ends; the page is not told when the running program has handled
+  // it, and a wrong restore would be a request to the window manager, which acts on it when it
+  // gets to it. No marker can show that it will not, so (not a wait for anything) a wrong
+  // restore is given this time to show.
   std::this_thread::sleep_for(1s);
   EXPECT_TRUE(minimized());
   EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <thread>
 
 #include "page_session.h"
+#include "wait.h"
 
 namespace quarnel::testing {
 namespace {
 
-using namespace std::chrono_literals;
 using boost::json::parse;
 
 class WindowRequests : public ::testing::Test {
@@ -35,21 +34,18 @@ TEST_F(WindowRequests, TwoTogglesInARowRestoreTheWindowAndEachAnswerWhatWasAsked
     const second = await call("window|is_maximized");
     return [first, second];)"),
             parse("[true, false]"));
-  // Once the window manager has settled, the window is as it was.
+  // Once the window manager has settled, the window is as it was. Settled: the same size and
+  // state read 20 times in a row (half a second at waitFor's pace).
   EXPECT_EQ(session_.eval(R"(
-    const settled = new Promise((resolve) => {
-      let last = "";
-      let calm = 0;
-      const look = async () => {
-        const now = JSON.stringify([await call("window|outer_size"),
-                                    await call("window|is_maximized")]);
-        calm = now === last ? calm + 1 : 0;
-        last = now;
-        if (calm >= 10) resolve(JSON.parse(now)); else setTimeout(look, 50);
-      };
-      look();
-    });
-    return await settled;)"),
+    let last = "";
+    let calm = 0;
+    return JSON.parse(await waitFor(async () => {
+      const now = JSON.stringify([await call("window|outer_size"),
+                                  await call("window|is_maximized")]);
+      calm = now === last ? calm + 1 : 0;
+      last = now;
+      return calm >= 20 && now;
+    }, () => `the window to settle; it was last ${last}`));)"),
             (boost::json::array{before, false}));
 
   // Three in a row leave it maximized.
@@ -59,21 +55,20 @@ TEST_F(WindowRequests, TwoTogglesInARowRestoreTheWindowAndEachAnswerWhatWasAsked
             true);
   const auto windows = session_.x11().windows_titled("Quarnel");
   ASSERT_FALSE(windows.empty());
-  bool maximized_on_screen = false;
-  for (int i = 0; i < 200 && !maximized_on_screen; ++i) {
+  EXPECT_TRUE(wait_until([&] {
     const auto rect = session_.x11().screen_rect(windows.front().id);
-    maximized_on_screen = rect && rect->width > 1000;
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_TRUE(maximized_on_screen);
+    return rect && rect->width > 1000;
+  })) << "the window never grew wider than 1000 pixels on the screen";
 }
 
 TEST_F(WindowRequests, ADoubleClickOfTheBackButtonIsTwoPressesAndTwoReleasesWithTheirCounts) {
   session_.eval(R"(
     window.sideEvents = [];
+    window.leftPresses = 0;
     for (const type of ["mousedown", "mouseup"]) {
       addEventListener(type, (e) => {
         if (e.button >= 3) { sideEvents.push([type, e.button, e.detail]); e.preventDefault(); }
+        if (type === "mousedown" && e.button === 0) ++leftPresses;
       });
     }
     return null;)");
@@ -85,15 +80,23 @@ TEST_F(WindowRequests, ADoubleClickOfTheBackButtonIsTwoPressesAndTwoReleasesWith
                             .c_str()),
             0);
   EXPECT_EQ(session_.eval(R"(
-    for (let i = 0; i < 400 && sideEvents.length < 6; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 25));
-    }
-    return sideEvents;)"),
+    return await waitFor(() => sideEvents.length >= 6 && sideEvents,
+                         () => `six side-button events; the page got ${JSON.stringify(sideEvents)}`);)"),
             parse(R"([["mousedown",3,1],["mouseup",3,1],["mousedown",3,2],["mouseup",3,2],
                       ["mousedown",4,1],["mouseup",4,1]])"));
-  // Nothing follows them.
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(session_.eval("return sideEvents.length;"), 6);
+  // Nothing follows them. Markers show it: a forward click away from the others (a click of its
+  // own), which the program hands to the page the way it handed the six, and then a left click,
+  // which the engine hands to the page the way it would have handed a side button that the
+  // program let through. Anything that followed the six reaches the page before the markers.
+  ASSERT_EQ(
+      std::system(("xdotool mousemove --window " + window + " 600 400 click 9 click 1").c_str()),
+      0);
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => sideEvents.length >= 8 && leftPresses >= 1,
+                  () => `the markers; the page got ${JSON.stringify(sideEvents)} and ${leftPresses} left presses`);
+    return sideEvents;)"),
+            parse(R"([["mousedown",3,1],["mouseup",3,1],["mousedown",3,2],["mouseup",3,2],
+                      ["mousedown",4,1],["mouseup",4,1],["mousedown",4,1],["mouseup",4,1]])"));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <thread>
+
+#include "wait.h"
 
 namespace quarnel::testing {
 
@@ -33,13 +34,11 @@ AppEnvironment::AppEnvironment(Bus bus) {
   bus_ = std::make_unique<ChildProcess>(
       "/usr/bin/dbus-daemon", std::vector<std::string>{"--session", "--nofork", "--nopidfile",
                                                        "--address=" + bus_address_});
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(socket)) {
-    if (bus_->wait(0ms).has_value() || std::chrono::steady_clock::now() > deadline) {
-      error_ = "the private session bus did not start: " + bus_->standard_error();
-      return;
-    }
-    std::this_thread::sleep_for(10ms);
+  // Until its socket is there, or it has ended.
+  wait_until([&] { return fs::exists(socket) || bus_->wait(0ms).has_value(); }, kConditionDeadline,
+             10ms);
+  if (!fs::exists(socket)) {
+    error_ = "the private session bus did not start: " + bus_->standard_error();
   }
 }
 

@@ -74,7 +74,7 @@
   }
 
   // Waits for `expected` reports (two minutes at most: the huge messages take a while to
-  // read), then for a quiet moment in which no further report may come.
+  // read), then until no further report can come.
   async function collectConsoleErrors(during, expected) {
     const seen = [];
     const original = console.error;
@@ -85,8 +85,8 @@
       await waitFor(() => seen.length >= expected,
                     () => `${expected} console errors; saw ${JSON.stringify(seen).slice(0, 2000)}`,
                     120000);
-      // Not a wait for anything: a report beyond the expected ones would come now.
-      await sleep(500);
+      // A report beyond the expected ones would have come before this answer.
+      await drained("the messages that give console errors");
     } finally {
       console.error = original;
     }
@@ -103,14 +103,28 @@
     return { message, runs, ids: [callback, error] };
   }
 
-  // Posts a well-formed envelope and waits for its answer (a minute at most; none gives []).
+  // Posts an ordinary call and waits for its answer (a minute at most). Messages are read in the
+  // order they were posted, and what the program sends the page while it reads one (an answer
+  // to a command answered at once, a refusal, a console error) reaches the page before what it
+  // sends for the next. So once this answer is here, nothing more comes for the messages posted
+  // before it.
+  async function drained(after) {
+    const marker = envelope("plugin:app|version", {});
+    post(JSON.stringify(marker.message));
+    await waitFor(() => marker.runs.length > 0,
+                  `an answer to the call posted after ${after.slice(0, 100)}`, 60000);
+    marker.ids.forEach((id) => internals.unregisterCallback(id));
+  }
+
+  // Posts a well-formed envelope and waits for its answer (a minute at most; none gives []),
+  // then until no second answer can come. The commands sent this way are answered while their
+  // message is read.
   async function overChannel(cmd, payload) {
     const call = envelope(cmd, payload);
     post(JSON.stringify(call.message));
     await waitFor(() => call.runs.length > 0, `an answer to ${cmd.slice(0, 100)}`, 60000)
       .catch(() => {});
-    // Not a wait for anything: a second answer to the same call would come now.
-    await sleep(50);
+    await drained(cmd);
     call.ids.forEach((id) => internals.unregisterCallback(id));
     return call.runs;
   }
