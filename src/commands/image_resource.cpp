@@ -9,12 +9,6 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr std::size_t kBytesPerPixel = 4;
-
-std::string size_text(std::uint32_t width, std::uint32_t height) {
-  return std::to_string(width) + " × " + std::to_string(height);
-}
-
 template <class T>
 std::optional<T> try_convert(const json::value& value) {
   auto converted = json::try_value_to<T>(value);
@@ -43,27 +37,11 @@ std::optional<ImageValue::Pixels> pixels_form(const json::object& object) {
 
 }  // namespace
 
-Expected<NativeRgba> checked_pixels(std::shared_ptr<const ImageResource> image) {
+Expected<platform::RgbaImage> checked_pixels(std::shared_ptr<const ImageResource> image) {
+  const auto bytes = image->rgba();
   const std::uint32_t width = image->width();
   const std::uint32_t height = image->height();
-  if (width > kNativeSideLimit || height > kNativeSideLimit) {
-    return fail("image is too large for a native picture: " + size_text(width, height) + " pixels");
-  }
-  // Both sides are below 2^29 here, so the product cannot overflow.
-  const std::size_t stride = std::size_t{width} * kBytesPerPixel;
-  const std::size_t needed = stride * height;
-  const auto bytes = image->rgba();
-  if (bytes.size() < needed) {
-    return fail("image data is too short: " + std::to_string(bytes.size()) + " bytes for " +
-                size_text(width, height) + " pixels (" + std::to_string(needed) + " needed)");
-  }
-  NativeRgba native;
-  native.pixels = bytes.first(needed);
-  native.width = width;
-  native.height = height;
-  native.stride = stride;
-  native.image = std::move(image);
-  return native;
+  return platform::RgbaImage::share(std::move(image), bytes, width, height);
 }
 
 Expected<ImageValue> parse_image_value(const json::value& value) {

@@ -14,6 +14,7 @@
 #include "base/expected.h"
 #include "bridge/command_args.h"
 #include "commands/resource_table.h"
+#include "platform/rgba_image.h"
 
 namespace quarnel::commands {
 
@@ -36,28 +37,13 @@ class ImageResource final : public Resource {
   const std::uint32_t height_;
 };
 
-// Pixels that a native picture may read: `pixels` holds exactly width × height × 4 bytes
-// (surplus bytes of the image are left out), rows of `stride` bytes. `image` keeps them alive.
-struct NativeRgba {
-  std::shared_ptr<const ImageResource> image;
-  std::span<const std::uint8_t> pixels;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::size_t stride = 0;  // width × 4
-
-  // A 0 × n or n × 0 image: there is nothing to draw.
-  bool empty() const { return pixels.empty(); }
-};
-
-// The largest width or height a native picture takes (its sizes and row length are `int`).
-inline constexpr std::uint32_t kNativeSideLimit = 0x1fffffff;  // so that width × 4 fits an int
-
-// The image's pixels for a native picture. Fails with
+// The image's pixels for a native picture, sharing the image's bytes (the picture keeps the
+// image alive); surplus bytes are left out. Fails with
 //   "image data is too short: <n> bytes for <w> × <h> pixels (<needed> needed)"
 // when the image holds fewer than width × height × 4 bytes, and with
 //   "image is too large for a native picture: <w> × <h> pixels"
-// when a side exceeds kNativeSideLimit.
-Expected<NativeRgba> checked_pixels(std::shared_ptr<const ImageResource> image);
+// when a side exceeds platform::RgbaImage::kSideLimit.
+Expected<platform::RgbaImage> checked_pixels(std::shared_ptr<const ImageResource> image);
 
 // An image value as the page sent it, before it becomes an image. The forms are tried in this
 // order: a string (a file path), an array of integers 0..255 (encoded image bytes), an unsigned

@@ -88,8 +88,13 @@ Expected<AppDefinition> build_app_definition(AssetSet assets, std::string_view f
       std::make_unique<AccessPolicy>(std::move(policy->catalogue), std::move(policy->tables));
 
   definition.assets = std::move(assets);
-  definition.default_window_icon = {default_window_icon_rgba(), kDefaultWindowIconWidth,
-                                    kDefaultWindowIconHeight};
+  // The icon's bytes are static, so the image needs no owner for them.
+  auto icon = platform::RgbaImage::share(nullptr, default_window_icon_rgba(),
+                                         kDefaultWindowIconWidth, kDefaultWindowIconHeight);
+  if (!icon) {
+    return fail(std::move(icon).error());
+  }
+  definition.default_window_icon = std::move(*icon);
   definition.pattern = BridgePattern::brownfield;
   return definition;
 }

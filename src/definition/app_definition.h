@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "base/url/url.h"
 #include "definition/access_policy.h"
 #include "definition/window_settings.h"
+#include "platform/rgba_image.h"
 
 namespace quarnel::definition {
 
@@ -83,18 +83,12 @@ struct AppConfiguration {
   std::map<std::string, std::string> extension_settings;
 };
 
-struct RgbaImageView {
-  std::span<const std::uint8_t> rgba;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
 enum class BridgePattern { brownfield, isolation };
 
 struct AppDefinition {
   AppConfiguration configuration;
   AssetSet assets;
-  RgbaImageView default_window_icon;
+  platform::RgbaImage default_window_icon;
   std::optional<std::vector<std::uint8_t>> app_icon;
   PackageFacts package;
   BridgePattern pattern = BridgePattern::brownfield;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgba_image.h"
+
 namespace quarnel::platform {
 
 // A shortcut as the menu model keeps it. The GTK backend shows and matches Command as the
@@ -49,9 +51,7 @@ struct AboutDetails {
   std::optional<std::string> short_version;
   std::optional<std::string> copyright;
   std::optional<std::string> credits;
-  std::vector<std::uint8_t> icon_rgba;  // width * height * 4 bytes, or empty
-  std::uint32_t icon_width = 0;
-  std::uint32_t icon_height = 0;
+  RgbaImage icon;  // absent when empty
   friend bool operator==(const AboutDetails&, const AboutDetails&) = default;
 };
 
@@ -64,9 +64,7 @@ struct MenuEntryView {
   bool checked = false;
   std::optional<KeyEquivalent> shortcut;
   std::string icon_name;  // a freedesktop icon name, or empty
-  std::vector<std::uint8_t> icon_rgba;
-  std::uint32_t icon_width = 0;
-  std::uint32_t icon_height = 0;
+  RgbaImage icon;         // drawn instead of icon_name when not empty
   StandardAction action = StandardAction::none;
   std::optional<AboutDetails> about;  // for StandardAction::about
   std::vector<MenuEntryView> children;

@@ -14,6 +14,7 @@
 #include "platform/http.h"
 #include "platform/main_thread.h"
 #include "platform/menu_view.h"
+#include "platform/rgba_image.h"
 #include "platform/scheme_responder.h"
 
 namespace quarnel::platform {
@@ -39,9 +40,7 @@ struct WindowSpec {
   bool always_on_top = false;
   bool visible_on_all_workspaces = false;
   std::optional<Theme> theme;
-  // RGBA rows top to bottom; empty for none.
-  std::vector<std::uint8_t> icon_rgba;
-  std::uint32_t icon_width = 0, icon_height = 0;
+  RgbaImage icon;  // none when empty
 };
 
 struct WebViewSpec {

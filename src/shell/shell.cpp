@@ -53,10 +53,7 @@ platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
   spec.visible_on_all_workspaces = s.visible_on_all_workspaces;
   spec.theme = s.theme;
   // A record without an icon of its own gets the definition's default window icon.
-  const auto& icon = app.default_window_icon;
-  spec.icon_rgba.assign(icon.rgba.begin(), icon.rgba.end());
-  spec.icon_width = icon.width;
-  spec.icon_height = icon.height;
+  spec.icon = app.default_window_icon;
   return spec;
 }
 

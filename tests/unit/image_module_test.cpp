@@ -417,7 +417,7 @@ TEST(ImageValue, AsACommandArgument) {
 }
 
 TEST(NativePixels, ShortImagesAreRefusedInsteadOfReadPastTheirEnd) {
-  const auto limit = commands::kNativeSideLimit;
+  const auto limit = platform::RgbaImage::kSideLimit;
   struct Case {
     std::size_t bytes;
     std::uint32_t width, height;
@@ -447,11 +447,11 @@ TEST(NativePixels, ShortImagesAreRefusedInsteadOfReadPastTheirEnd) {
       continue;
     }
     ASSERT_TRUE(native) << native.error();
-    EXPECT_EQ(native->pixels.size(), std::size_t{c.width} * c.height * 4);
-    EXPECT_EQ(native->pixels.data(), image->rgba().data());
-    EXPECT_EQ(native->stride, std::size_t{c.width} * 4);
+    EXPECT_EQ(native->bytes().size(), std::size_t{c.width} * c.height * 4);
+    EXPECT_EQ(native->bytes().data(), image->rgba().data());
+    EXPECT_EQ(native->stride(), std::size_t{c.width} * 4);
     EXPECT_EQ(native->empty(), c.width == 0 || c.height == 0);
-    EXPECT_EQ(native->image, image);
+    EXPECT_EQ(image.use_count(), 2);  // the pixels keep the image alive
   }
 }
 

@@ -402,6 +402,23 @@ TEST_F(MenuModule, SetIconRefusesPixelsShorterThanTheSizeAndKeepsTheIconItHad) {
   EXPECT_FALSE(object(icon.rid)->icon_image);
 }
 
+TEST_F(MenuModule, AnIconImageIsShownWithoutItsSurplusBytesAndWithoutACopy) {
+  Made icon = make("Icon", json::object{{"text", "I"}});
+  ok("set_icon", {{"rid", icon.rid},
+                  {"kind", "Icon"},
+                  {"icon", json::parse(R"({"rgba":[1,2,3,4,5,6,7,8,9],"width":2,"height":1})")}});
+  install_with({{icon.rid, "Icon"}});
+  const auto& shown = app.system().menu_bar()->entries.at(0).icon;
+  EXPECT_EQ(shown.width(), 2u);
+  EXPECT_EQ(shown.height(), 1u);
+  EXPECT_EQ(std::vector<std::uint8_t>(shown.bytes().begin(), shown.bytes().end()),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(shown.bytes().data(), object(icon.rid)->icon_image->rgba().data());
+
+  ok("set_icon", {{"rid", icon.rid}, {"kind", "Icon"}, {"icon", "Folder"}});
+  EXPECT_TRUE(app.system().menu_bar()->entries.at(0).icon.empty());
+}
+
 TEST_F(MenuModule, PopupGoesToTheNamedOrCallingWindowAtThePositionGiven) {
   Made menu =
       make("Menu", json::parse(R"({"items":[{"text":"Go","id":"go","handler":"__CHANNEL__:5"}]})"));

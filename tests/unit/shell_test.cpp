@@ -37,7 +37,7 @@ TEST_F(ShellTest, LaunchCreatesTheMainWindowOnTheFrontEndRoot) {
   EXPECT_EQ(spec.height, 600);
   EXPECT_TRUE(spec.resizable && spec.maximizable && spec.minimizable && spec.closable);
   EXPECT_TRUE(spec.visible && spec.focus && spec.decorations);
-  EXPECT_EQ(spec.icon_rgba.size(), 4096u);
+  EXPECT_EQ(spec.icon.bytes().size(), 4096u);
   const auto& webview = window->headless_webview().spec();
   EXPECT_EQ(webview.label, "main");
   EXPECT_EQ(webview.start_url, "https://app.quarnel.test/");

@@ -118,8 +118,8 @@ TEST(AppDefinition, CarriesTheCompiledInFacts) {
   EXPECT_EQ(window.width, 800.0);
   EXPECT_EQ(window.height, 600.0);
   EXPECT_TRUE(app.assets.files.empty());
-  EXPECT_EQ(app.default_window_icon.rgba.size(), 4096u);
-  EXPECT_EQ(app.default_window_icon.width, 32u);
+  EXPECT_EQ(app.default_window_icon.bytes().size(), 4096u);
+  EXPECT_EQ(app.default_window_icon.width(), 32u);
   ASSERT_NE(app.front_end_address(), nullptr);
   EXPECT_EQ(app.front_end_address()->href(), "https://app.quarnel.test/");
   EXPECT_EQ(app.configuration.build.development_address->href(), "http://localhost:3000/");

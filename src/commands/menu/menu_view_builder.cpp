@@ -50,19 +50,16 @@ StandardAction action_of(PredefinedKind kind) {
   return StandardAction::none;
 }
 
-void set_image(const std::shared_ptr<const ImageResource>& image, std::vector<std::uint8_t>& rgba,
-               std::uint32_t& width, std::uint32_t& height) {
+// The image's pixels when it has some and they cover its size; otherwise no image.
+platform::RgbaImage drawable_pixels(const std::shared_ptr<const ImageResource>& image) {
   if (!image) {
-    return;
+    return {};
   }
-  // Only pixel data that covers its size is drawn.
   auto pixels = checked_pixels(image);
   if (!pixels || pixels->empty()) {
-    return;
+    return {};
   }
-  rgba.assign(pixels->pixels.begin(), pixels->pixels.end());
-  width = pixels->width;
-  height = pixels->height;
+  return std::move(*pixels);
 }
 
 platform::AboutDetails about_details(const MenuObject& object) {
@@ -75,7 +72,7 @@ platform::AboutDetails about_details(const MenuObject& object) {
     details.copyright = info->copyright;
     details.credits = info->credits;
   }
-  set_image(object.icon_image, details.icon_rgba, details.icon_width, details.icon_height);
+  details.icon = drawable_pixels(object.icon_image);
   return details;
 }
 
@@ -109,13 +106,13 @@ MenuEntryView entry_view(const MenuObject& object) {
       for (const auto& child : object.children) {
         view.children.push_back(entry_view(*child));
       }
-      set_image(object.icon_image, view.icon_rgba, view.icon_width, view.icon_height);
+      view.icon = drawable_pixels(object.icon_image);
       break;
     case MenuKind::check:
       view.kind = MenuEntryView::Kind::check;
       break;
     case MenuKind::icon:
-      set_image(object.icon_image, view.icon_rgba, view.icon_width, view.icon_height);
+      view.icon = drawable_pixels(object.icon_image);
       break;
     case MenuKind::menu_item:
       break;

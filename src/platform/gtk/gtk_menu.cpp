@@ -57,7 +57,7 @@ ShortcutSet& engine_edits_of(GtkAccelGroup* shortcuts) {
 
 // The entry's icon at menu size, or an empty pointer when it has none.
 GObjectPtr<GdkPixbuf> icon_pixbuf(const MenuEntryView& entry) {
-  const auto full = pixbuf_from_rgba(entry.icon_rgba, entry.icon_width, entry.icon_height);
+  const auto full = pixbuf_from_rgba(entry.icon);
   if (!full) {
     return {};
   }

@@ -57,7 +57,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
     }
     gtk_window_set_geometry_hints(window_, nullptr, &hints, GdkWindowHints(mask));
   }
-  if (auto icon = pixbuf_from_rgba(spec.icon_rgba, spec.icon_width, spec.icon_height)) {
+  if (auto icon = pixbuf_from_rgba(spec.icon)) {
     gtk_window_set_icon(window_, icon.get());
   }
   if (spec.visible_on_all_workspaces) {

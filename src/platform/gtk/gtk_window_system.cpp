@@ -293,7 +293,7 @@ class GtkWindowSystem final : public WindowSystem {
     if (about.credits) {
       gtk_about_dialog_set_comments(panel, about.credits->c_str());
     }
-    if (const auto icon = pixbuf_from_rgba(about.icon_rgba, about.icon_width, about.icon_height)) {
+    if (const auto icon = pixbuf_from_rgba(about.icon)) {
       gtk_about_dialog_set_logo(panel, icon.get());
     } else {
       gtk_about_dialog_set_logo_icon_name(panel, nullptr);
