@@ -31,6 +31,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/sanitizers/clang_env.sh"
 asan_build_dir="${QUARNEL_ASAN_BUILD_DIR:-$root_dir/build-asan}"
 tsan_build_dir="${QUARNEL_TSAN_BUILD_DIR:-$root_dir/build-tsan}"
 
+# The caller's own sanitizer options, added after each run's settings (so they win): each run
+# sets its options from these, never from what an earlier run of "all" exported.
+caller_asan_options="${ASAN_OPTIONS:-}"
+caller_ubsan_options="${UBSAN_OPTIONS:-}"
+caller_lsan_options="${LSAN_OPTIONS:-}"
+caller_tsan_options="${TSAN_OPTIONS:-}"
+
 elapsed() { printf '%dm%02ds' $((SECONDS / 60)) $((SECONDS % 60)); }
 
 build_unit_tests() {
@@ -48,9 +55,9 @@ run_address() {
   say "built after $(elapsed)"
   local asan="detect_leaks=1:detect_stack_use_after_return=1"
   asan+=":check_initialization_order=1:strict_init_order=1"
-  export ASAN_OPTIONS="$asan:${ASAN_OPTIONS:-}"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-  export LSAN_OPTIONS="suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+  export ASAN_OPTIONS="$asan:$caller_asan_options"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$caller_ubsan_options"
+  export LSAN_OPTIONS="suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0:$caller_lsan_options"
   # "-L unit" rather than "-LE e2e": the real-window tests are not built here, and ctest would
   # count their missing executable as a failing test.
   ctest --test-dir "$asan_build_dir" -L unit --output-on-failure -j"$jobs"
@@ -75,8 +82,8 @@ run_window() {
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
   cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_e2e_tests
   say "built after $(elapsed)"
-  export ASAN_OPTIONS="detect_leaks=0:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+  export ASAN_OPTIONS="detect_leaks=0:detect_stack_use_after_return=1:$caller_asan_options"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$caller_ubsan_options"
   ctest_in_window "$asan_build_dir" ctest --test-dir "$asan_build_dir" -L e2e --output-on-failure
   say "real-window suite under the sanitizers passed after $(elapsed)"
 }
@@ -95,7 +102,7 @@ run_thread() {
   build_unit_tests "$tsan_build_dir" -DQUARNEL_SANITIZE=thread
   say "built after $(elapsed)"
   local tsan="suppressions=$sanitizer_dir/tsan.supp:print_suppressions=0:second_deadlock_stack=1"
-  export TSAN_OPTIONS="$tsan:${TSAN_OPTIONS:-}"
+  export TSAN_OPTIONS="$tsan:$caller_tsan_options"
   # The page-script tests run in Node and have nothing for ThreadSanitizer to watch.
   ctest --test-dir "$tsan_build_dir" -L unit -E '^js_' --output-on-failure -j"$jobs"
   say "ThreadSanitizer run passed after $(elapsed)"
