@@ -82,9 +82,30 @@ run_window() {
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
   cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_e2e_tests
   say "built after $(elapsed)"
-  export ASAN_OPTIONS="detect_leaks=0:detect_stack_use_after_return=1:$caller_asan_options"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$caller_ubsan_options"
-  ctest_in_window "$asan_build_dir" ctest --test-dir "$asan_build_dir" -L e2e --output-on-failure
+  # The tests start the programs and end them with a signal, and most never read how a program
+  # ended or what it wrote: every report goes to a file in sanitizer-reports/, and any file there
+  # fails the run, whichever program wrote it.
+  local reports="$asan_build_dir/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  local asan="detect_leaks=0:detect_stack_use_after_return=1:log_path=$reports/asan"
+  export ASAN_OPTIONS="$asan:$caller_asan_options"
+  local ubsan="print_stacktrace=1:halt_on_error=1:suppressions=$sanitizer_dir/ubsan.supp"
+  export UBSAN_OPTIONS="$ubsan:log_path=$reports/ubsan:$caller_ubsan_options"
+  local status=0
+  ctest_in_window "$asan_build_dir" ctest --test-dir "$asan_build_dir" -L e2e --output-on-failure ||
+    status=$?
+  local report
+  for report in "$reports"/*; do
+    [ -e "$report" ] || continue
+    say "--- $report"
+    cat "$report" >&2
+    status=1
+  done
+  if [ "$status" -ne 0 ]; then
+    say "real-window suite under the sanitizers failed after $(elapsed)"
+    exit "$status"
+  fi
   say "real-window suite under the sanitizers passed after $(elapsed)"
 }
 
