@@ -229,13 +229,13 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   wait_until(
       [&] {
         after = resident();
-        return after - before <= kSettledGrowthLimitKib / 2;
+        return after - before <= (kSettledGrowthLimitKib + sanitizer_resident_kib(peak_)) / 2;
       },
       60s, 1s);
   std::cout << "[ hostile ] application resident size: before " << before / 1024 << " MiB, peak "
             << peak_ / 1024 << " MiB, right after " << right_after / 1024 << " MiB, settled "
             << after / 1024 << " MiB\n";
-  EXPECT_LT(after - before, kSettledGrowthLimitKib);
+  EXPECT_LT(after - before, kSettledGrowthLimitKib + sanitizer_resident_kib(peak_));
   EXPECT_FALSE(session_.app().wait(10ms).has_value());
 }
 
@@ -254,12 +254,12 @@ TEST_F(HostilePage, UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
   wait_until(
       [&] {
         after = resident();
-        return after - before <= kSettledGrowthLimitKib / 2;
+        return after - before <= (kSettledGrowthLimitKib + sanitizer_resident_kib(peak_)) / 2;
       },
       60s, 1s);
   std::cout << "[ hostile ] 64 kept requests of 16 MB: resident before " << before / 1024
             << " MiB, peak " << peak_ / 1024 << " MiB, settled " << after / 1024 << " MiB\n";
-  EXPECT_LT(after - before, kSettledGrowthLimitKib);
+  EXPECT_LT(after - before, kSettledGrowthLimitKib + sanitizer_resident_kib(peak_));
   EXPECT_EQ(session_.eval("return (await hostile.wellFormed()).scheme[0];"),
             parse(R"(["ok", "0.1.0"])"));
 }

@@ -131,14 +131,14 @@ TEST_F(Load, AHundredThousandCallsSettleOnceEachWhileTheWindowChangesAndMenusFir
   wait_until(
       [&] {
         after = app_resident();
-        return after - before <= kGrowthLimitKib;
+        return after - before <= kGrowthLimitKib + sanitizer_resident_kib(peak);
       },
       60s, 1s);
   std::cout << "[ load ] application resident size: before " << mib(before) << " MiB, peak "
             << mib(peak) << " MiB, right after " << mib(right_after) << " MiB, settled "
             << mib(after) << " MiB; web content process: before " << mib(content_before)
             << " MiB, after " << mib(content_resident()) << " MiB\n";
-  EXPECT_LT(after - before, kGrowthLimitKib);
+  EXPECT_LT(after - before, kGrowthLimitKib + sanitizer_resident_kib(peak));
 }
 
 }  // namespace

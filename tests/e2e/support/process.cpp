@@ -110,6 +110,23 @@ std::optional<long> resident_kib(int pid) {
   return std::nullopt;
 }
 
+long sanitizer_resident_kib(long peak_kib) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr bool under_address_sanitizer = true;
+#else
+  constexpr bool under_address_sanitizer = false;
+#endif
+#else
+  constexpr bool under_address_sanitizer = false;
+#endif
+  if (!under_address_sanitizer)
+    return 0;
+  return 256 * 1024 + peak_kib / 8;
+}
+
 std::vector<int> child_processes(int pid, std::string_view name_prefix) {
   std::vector<int> found;
   const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";

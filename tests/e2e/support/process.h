@@ -34,6 +34,13 @@ class ChildProcess {
 // process is gone.
 std::optional<long> resident_kib(int pid);
 
+// What a program built with AddressSanitizer, as the tests and the programs are in the
+// sanitizer run, keeps resident on the sanitizer's account after a run whose highest resident
+// size was `peak_kib`: freed blocks wait in its quarantine (256 MiB unless set otherwise) before
+// they are reused, and the shadow of the peak (one byte per eight) stays mapped. Zero in any
+// other build. A bound on how much a program's resident size may grow adds this to its own.
+long sanitizer_resident_kib(long peak_kib);
+
 // The direct children of a process whose command name (/proc/<pid>/comm, at most 15 characters)
 // begins with `name_prefix`.
 std::vector<int> child_processes(int pid, std::string_view name_prefix);
