@@ -2,16 +2,19 @@
 # The tests under the sanitizers and memory checkers:
 #
 #   tests/sanitize.sh [address|window|thread|memcheck|all]
-#                                  (default: all = address, thread and memcheck, in that order)
+#                                  (default: all = address, window, thread and memcheck, in that
+#                                   order)
 #
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer (and LeakSanitizer), built with
 #            clang in build-asan: the unit tests with the "unit" label, i.e. the C++ unit tests
 #            and the page-script tests. Undefined behaviour is not recovered from, so it fails the
 #            test that reaches it.
 #   window   the real-window suite (label "e2e") against the application built in the same
-#            build-asan tree, under Xvfb with openbox: the GTK backend, where the native handles
-#            live, runs under both sanitizers there. Leak checking is off for it: GTK, fontconfig
-#            and the web engine keep caches for the life of the process.
+#            build-asan tree (after address, only the real-window programs and tests are left to
+#            build), under Xvfb with openbox: the GTK backend, where the native handles live, runs
+#            under both sanitizers there. The programs' reports are written to
+#            build-asan/sanitizer-reports/ and any of them fails the run. Leak checking is off for
+#            it: GTK, fontconfig and the web engine keep caches for the life of the process.
 #   thread   ThreadSanitizer, in build-tsan: every C++ unit test (the task pool, channels, the
 #            event bus, the resource tables, the dispatcher and the shell all run their work
 #            across threads there).
@@ -149,6 +152,7 @@ case "$mode" in
   memcheck) run_memcheck ;;
   all)
     run_address
+    run_window
     run_thread
     run_memcheck
     ;;
