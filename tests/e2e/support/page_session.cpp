@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "wait.h"
 
 namespace quarnel::testing {
 
@@ -32,13 +35,31 @@ PageSession::PageSession(const std::filesystem::path& folder, ServeOptions optio
   if (!started_) {
     ADD_FAILURE() << "the page driver never asked for work; stderr: " << app_->standard_error();
   }
+  // Noted now: once the program has ended, they are no longer its children.
+  engine_processes_ = descendant_processes(app_->pid());
 }
 
+// The engine's processes end after the program, on their own. A page of this run that is still
+// there would go on polling for work on the same port, from the next session's server, and take
+// that session's scripts (with this run's cookies). So a session is over once they have ended.
 PageSession::~PageSession() {
-  if (app_) {
-    app_->signal(SIGTERM);
+  if (!app_) {
+    return;
+  }
+  for (const int pid : descendant_processes(app_->pid())) {
+    if (std::find(engine_processes_.begin(), engine_processes_.end(), pid) ==
+        engine_processes_.end()) {
+      engine_processes_.push_back(pid);
+    }
+  }
+  app_->signal(SIGTERM);
+  if (!app_->wait(10s).has_value()) {
+    app_->signal(SIGKILL);
     app_->wait(10s);
   }
+  EXPECT_TRUE(wait_until([&] {
+    return std::all_of(engine_processes_.begin(), engine_processes_.end(), &process_ended);
+  })) << "the engine's processes still ran 30 s after the program had ended";
 }
 
 void PageSession::press_keys(const std::string& keys) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_environment.h"
 #include "http_server.h"
@@ -56,6 +57,8 @@ class PageSession {
   std::unique_ptr<HttpServer> server_;
   std::shared_ptr<AppEnvironment> environment_;
   std::unique_ptr<ChildProcess> app_;
+  // The engine's processes (the web page's, the network's) that the program started.
+  std::vector<int> engine_processes_;
   bool started_ = false;
 };
 

@@ -145,4 +145,30 @@ std::vector<int> child_processes(int pid, std::string_view name_prefix) {
   return found;
 }
 
+std::vector<int> descendant_processes(int pid) {
+  std::vector<int> found = child_processes(pid, "");
+  for (std::size_t next = 0; next < found.size(); ++next) {
+    for (const int child : child_processes(found[next], "")) {
+      found.push_back(child);
+    }
+  }
+  return found;
+}
+
+bool process_ended(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) {
+    return true;
+  }
+  // "pid (command) state ...": the command may hold spaces and parentheses, the state follows
+  // the last ')'.
+  const auto name_end = line.rfind(')');
+  if (name_end == std::string::npos || name_end + 2 >= line.size()) {
+    return true;
+  }
+  const char state = line[name_end + 2];
+  return state == 'Z' || state == 'X';
+}
+
 }  // namespace quarnel::testing

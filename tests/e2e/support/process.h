@@ -45,4 +45,10 @@ long sanitizer_resident_kib(long peak_kib);
 // begins with `name_prefix`.
 std::vector<int> child_processes(int pid, std::string_view name_prefix);
 
+// The processes that `pid` started, and those that they started, as far as they still run.
+std::vector<int> descendant_processes(int pid);
+
+// Whether a process has ended: it is gone, or it is a zombie that no one has reaped yet.
+bool process_ended(int pid);
+
 }  // namespace quarnel::testing
