@@ -38,13 +38,31 @@ class DesktopTheme : public ::testing::Test {
     }
   }
 
+  // Replaces the manager's file whole: a read of it never finds a file half written (which the
+  // manager takes for one without settings).
   void write_theme(const std::string& theme) {
-    std::ofstream(config_) << "Net/ThemeName \"" << theme << "\"\n";
+    const auto next = std::filesystem::path(config_).concat(".next");
+    std::ofstream(next) << "Net/ThemeName \"" << theme << "\"\n";
+    std::filesystem::rename(next, config_);
   }
-  // Switches the desktop's theme: the manager reads its file again on SIGHUP.
+  // The manager's reads of its file so far: it says "Loaded N settings from ..." after each.
+  std::size_t loads() {
+    const std::string said = manager_->standard_error();
+    std::size_t count = 0;
+    for (auto at = said.find("Loaded "); at != std::string::npos;
+         at = said.find("Loaded ", at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+  // Switches the desktop's theme: the manager reads its file again on SIGHUP. Waits until it
+  // has: a SIGHUP that comes while it still reads for the one before can be lost.
   void switch_theme(const std::string& theme) {
+    const std::size_t before = loads();
     write_theme(theme);
     manager_->signal(SIGHUP);
+    EXPECT_TRUE(wait_until([&] { return loads() > before; }))
+        << "xsettingsd did not read its file again: " << manager_->standard_error();
   }
 
   X11Probe probe_;
