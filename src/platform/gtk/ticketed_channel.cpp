@@ -82,23 +82,23 @@ std::string ticket_delivery_script(const std::string& ticket) {
 }
 
 ChannelPost read_channel_post(JSCValue* posted, const DocumentTickets& tickets) {
-  // The common case first, with as few calls into the engine as it takes: each makes a wrapper.
   if (!jsc_value_is_object(posted)) {
     return {};
-  }
-  const auto ticket = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "ticket"));
-  if (jsc_value_is_string(ticket.get())) {
-    if (!tickets.is_showing(text_of(ticket.get()))) {
-      return {};
-    }
-    const auto message =
-        GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "message"));
-    return {ChannelPost::Kind::message, text_of(message.get())};
   }
   if (jsc_value_object_has_property(posted, "wantsTicket")) {
     return {ChannelPost::Kind::ticket_request, {}};
   }
-  return {};
+  if (!jsc_value_object_has_property(posted, "ticket") ||
+      !jsc_value_object_has_property(posted, "message")) {
+    return {};
+  }
+  const auto ticket = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "ticket"));
+  if (!jsc_value_is_string(ticket.get()) || !tickets.is_showing(text_of(ticket.get()))) {
+    return {};
+  }
+  const auto message =
+      GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "message"));
+  return {ChannelPost::Kind::message, text_of(message.get())};
 }
 
 }  // namespace quarnel::platform::gtk
