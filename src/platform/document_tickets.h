@@ -21,9 +21,6 @@ class DocumentTickets {
   // the next commit, and the empty text is returned.
   std::string issue();
 
-  // The showing document's ticket (empty before the first commit, or when the source failed).
-  const std::string& showing() const { return current_; }
-
   // Whether `ticket` is the showing document's.
   bool is_showing(std::string_view ticket) const;
 

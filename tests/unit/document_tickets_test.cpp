@@ -27,7 +27,6 @@ TEST(DocumentTickets, OnlyTheLastIssuedTicketCounts) {
     EXPECT_EQ(ticket.find_first_not_of("0123456789abcdef"), std::string::npos) << ticket;
     EXPECT_TRUE(earlier.insert(ticket).second) << "a ticket came twice: " << ticket;
     EXPECT_TRUE(tickets.is_showing(ticket));
-    EXPECT_EQ(tickets.showing(), ticket);
   }
   const std::string showing = tickets.issue();
   for (const auto& old : earlier) {
@@ -46,7 +45,6 @@ TEST(DocumentTickets, AFailedRandomSourceLeavesNoTicketThatCounts) {
   ASSERT_TRUE(tickets.is_showing(before));
   random.broken = true;
   EXPECT_EQ(tickets.issue(), "");
-  EXPECT_EQ(tickets.showing(), "");
   EXPECT_FALSE(tickets.is_showing(""));
   EXPECT_FALSE(tickets.is_showing(before));
 }

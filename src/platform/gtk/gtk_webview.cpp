@@ -238,32 +238,14 @@ PhysicalSize GtkNativeWebView::size() const {
 void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                          gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  auto post = read_channel_post(webkit_javascript_result_get_js_value(result), self->tickets_);
-  switch (post.kind) {
-    case ChannelPost::Kind::message:
-      self->handler_.on_script_message(std::move(post.text));
-      break;
-    case ChannelPost::Kind::ticket_request:
-      // Whoever asks, the ticket goes to the document showing, the only one it is good for. From
-      // now on every commit hands one over unasked.
-      self->channel_in_use_ = true;
-      self->hand_over_ticket();
-      break;
-    case ChannelPost::Kind::unserved:
-      // Posted by a document that is gone, or past the channel's own script (a frame below the
-      // top one has none): it is not served, and there is no one to answer.
-      break;
+  // A message without the showing document's ticket was posted by a document that is gone, or
+  // past the channel's own script (a frame below the top one has none): it is not served, and
+  // there is no one to answer.
+  auto message =
+      message_of_showing_document(webkit_javascript_result_get_js_value(result), self->tickets_);
+  if (message) {
+    self->handler_.on_script_message(std::move(*message));
   }
-}
-
-void GtkNativeWebView::hand_over_ticket() {
-  if (tickets_.showing().empty()) {
-    return;  // none counts: the channel stays shut until the next commit
-  }
-  const std::string script = ticket_delivery_script(tickets_.showing());
-  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
 }
 
 void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -288,10 +270,9 @@ void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent even
   // At the commit the engine's address is the committed document's.
   const char* uri = webkit_web_view_get_uri(view);
   self->shown_uri_ = uri != nullptr ? uri : "";
-  self->tickets_.issue();
-  if (self->channel_in_use_) {
-    self->hand_over_ticket();
-  }
+  const std::string ticket = ticket_delivery_script(self->tickets_.issue());
+  webkit_web_view_evaluate_javascript(view, ticket.data(), static_cast<gssize>(ticket.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
   if (self->committed_) {
     return;
   }

@@ -64,8 +64,6 @@ class GtkNativeWebView final : public NativeWebView {
                                gpointer self);
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint x, gint y,
                                     GtkSelectionData* data, guint info, guint time, gpointer self);
-  // Hands the showing document its message-channel ticket.
-  void hand_over_ticket();
   void set_drag_position(gint x, gint y);
   void cancel_pending_leave();
   void end_drag();
@@ -79,10 +77,8 @@ class GtkNativeWebView final : public NativeWebView {
   // commits; this one moves only when a document commits, or within the showing document's
   // origin (a same-document navigation cannot leave it).
   std::string shown_uri_;
-  // The showing document's ticket, which its messages carry; handed over at each commit once a
-  // document has asked for one.
+  // The showing document's ticket, which its messages carry.
   DocumentTickets tickets_;
-  bool channel_in_use_ = false;
   std::vector<std::string> held_scripts_;
   struct WithheldRequest {
     GObjectPtr<WebKitURISchemeRequest> request;

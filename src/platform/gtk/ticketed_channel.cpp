@@ -1,7 +1,6 @@
 #include "platform/gtk/ticketed_channel.h"
 
 #include <boost/json.hpp>
-#include <string_view>
 
 #include "platform/gtk/gobject_ptr.h"
 
@@ -28,25 +27,16 @@ std::string ticketed_channel_script(const std::string& handler) {
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   let ticket = null;
-  let asked = false;
   let waiting = [];
   Object.defineProperty(handler, "postMessage", {
     value(message) {
-      if (ticket !== null) {
-        post({ ticket, message });
-        return;
-      }
-      waiting.push(message);
-      if (!asked) {
-        asked = true;
-        post({ wantsTicket: true });
-      }
+      if (ticket === null) waiting.push(message);
+      else post({ ticket, message });
     },
   });
   Object.defineProperty(window, "TICKET_FUNCTION", {
     value(given) {
       ticket = String(given);
-      asked = false;
       const held = waiting;
       waiting = [];
       for (let i = 0; i < held.length; i += 1) {
@@ -60,12 +50,7 @@ std::string ticketed_channel_script(const std::string& handler) {
       }
     },
   });
-  window.addEventListener("pagehide", (event) => {
-    if (event.persisted) {
-      ticket = null;
-      asked = false;
-    }
-  }, true);
+  window.addEventListener("pagehide", (event) => { if (event.persisted) ticket = null; }, true);
 })();)js";
   const auto put = [&](std::string_view name, const std::string& text) {
     script.replace(script.find(name), name.size(), text);
@@ -81,24 +66,20 @@ std::string ticket_delivery_script(const std::string& ticket) {
          kTicketFunction + "(\"" + ticket + "\");";
 }
 
-ChannelPost read_channel_post(JSCValue* posted, const DocumentTickets& tickets) {
-  if (!jsc_value_is_object(posted)) {
-    return {};
-  }
-  if (jsc_value_object_has_property(posted, "wantsTicket")) {
-    return {ChannelPost::Kind::ticket_request, {}};
-  }
-  if (!jsc_value_object_has_property(posted, "ticket") ||
+std::optional<std::string> message_of_showing_document(JSCValue* posted,
+                                                       const DocumentTickets& tickets) {
+  if (!jsc_value_is_object(posted) || !jsc_value_object_has_property(posted, "ticket") ||
       !jsc_value_object_has_property(posted, "message")) {
-    return {};
+    return std::nullopt;
   }
-  const auto ticket = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "ticket"));
+  const GObjectPtr<JSCValue> ticket =
+      GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "ticket"));
   if (!jsc_value_is_string(ticket.get()) || !tickets.is_showing(text_of(ticket.get()))) {
-    return {};
+    return std::nullopt;
   }
-  const auto message =
+  const GObjectPtr<JSCValue> message =
       GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "message"));
-  return {ChannelPost::Kind::message, text_of(message.get())};
+  return text_of(message.get());
 }
 
 }  // namespace quarnel::platform::gtk

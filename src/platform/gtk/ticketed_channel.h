@@ -3,17 +3,13 @@
 //
 // A document-start script replaces postMessage of the channel's handler object
 // (window.webkit.messageHandlers.<name>) in the top frame: each message goes out as
-// { ticket, message }, with the ticket of this document. A document without one (it has just
-// committed, or it comes back from the back-forward cache, where it let its ticket go) keeps its
-// messages, asks for its ticket once with { wantsTicket: true }, and sends them in order when the
-// ticket arrives.
-//
-// The program hands a ticket to the document showing: when asked, and at every commit once the
-// web view's channel has been used. Handing one over is a script run in the page, whose result
-// the engine brings back into a JavaScript context of the program's own; a page that never uses
-// the channel is spared that context (several MiB).
+// { ticket, message }, with the ticket this document was handed after its commit. Messages
+// posted before the ticket arrives, and after the document is hidden ("pagehide": it is being
+// replaced, or kept in the back-forward cache until it is shown again and handed a new one),
+// wait in the page and go out in order once a ticket arrives.
 #include <webkit2/webkit2.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/document_tickets.h"
@@ -26,18 +22,9 @@ std::string ticketed_channel_script(const std::string& handler);
 // The script that hands `ticket` to the document showing.
 std::string ticket_delivery_script(const std::string& ticket);
 
-// What a value posted to the channel's handler is.
-struct ChannelPost {
-  enum class Kind {
-    message,         // a message of the document showing, in `text`
-    ticket_request,  // a document asks for its ticket
-    unserved,        // anything else: no ticket, or another document's
-  };
-  Kind kind = Kind::unserved;
-  // A posted string as it is, any other value in its JSON form.
-  std::string text;
-};
-
-ChannelPost read_channel_post(JSCValue* posted, const DocumentTickets& tickets);
+// The text of a message the showing document posted (a string as it is, any other value in its
+// JSON form); nothing for a message without the showing document's ticket.
+std::optional<std::string> message_of_showing_document(JSCValue* posted,
+                                                       const DocumentTickets& tickets);
 
 }  // namespace quarnel::platform::gtk
