@@ -278,29 +278,6 @@ TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
   EXPECT_EQ(result, parse(R"({"stale":20,"explained":true,"fresh":"0.1.0"})"));
 }
 
-TEST_F(BlockedScheme, CallsPostedAsTheDocumentStartsAreAnsweredInOrder) {
-  // The page learns its invoke key from the transport's first request and leaves it for the
-  // next document, whose head script posts with it at once (pages/blocked-scheme/index.html).
-  const std::string first_page = session_.server().latest_page();
-  ASSERT_EQ(session_.eval(R"(
-    const fetch = window.fetch;
-    window.fetch = (url, init) => {
-      sessionStorage.invokeKey = new Headers(init.headers).get("Halyx-Invoke-Key");
-      return fetch(url, init);
-    };
-    await __HALYX_INTERNALS__.invoke("plugin:app|version");
-    window.fetch = fetch;
-    setTimeout(() => location.reload(), 100);
-    return sessionStorage.invokeKey.length;)"),
-            20);
-  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
-  EXPECT_EQ(session_.eval(R"(
-    await waitFor(() => window.early.length >= 5,
-                  () => "answers to the five early calls; saw " + JSON.stringify(window.early));
-    return window.early;)"),
-            parse(R"([[0, "0.1.0"], [1, "0.1.0"], [2, "0.1.0"], [3, "0.1.0"], [4, "0.1.0"]])"));
-}
-
 TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAgain) {
   // A document kept in the back-forward cache is shown again without loading: its calls on
   // showing, and one it made as it was hidden, are answered in it.

@@ -20,10 +20,9 @@ std::string text_of(JSCValue* value) {
 }  // namespace
 
 std::string ticketed_channel_script(const std::string& handler) {
-  // HANDLER and TICKET_FUNCTION stand for the handler's name (a JSON string) and the ticket
-  // function's name.
-  std::string script = R"js((() => {
-  const handler = window.webkit.messageHandlers[HANDLER];
+  return R"js((() => {
+  const handler = window.webkit.messageHandlers[)js" +
+         boost::json::serialize(boost::json::string(handler)) + R"js(];
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   let ticket = null;
@@ -34,30 +33,17 @@ std::string ticketed_channel_script(const std::string& handler) {
       else post({ ticket, message });
     },
   });
-  Object.defineProperty(window, "TICKET_FUNCTION", {
+  Object.defineProperty(window, ")js" +
+         kTicketFunction + R"js(", {
     value(given) {
       ticket = String(given);
       const held = waiting;
       waiting = [];
-      for (let i = 0; i < held.length; i += 1) {
-        // What cannot be posted fails here, not in the call that handed it over; the messages
-        // after it still go.
-        try {
-          post({ ticket, message: held[i] });
-        } catch (error) {
-          console.error(error);
-        }
-      }
+      for (let i = 0; i < held.length; i += 1) post({ ticket, message: held[i] });
     },
   });
   window.addEventListener("pagehide", (event) => { if (event.persisted) ticket = null; }, true);
 })();)js";
-  const auto put = [&](std::string_view name, const std::string& text) {
-    script.replace(script.find(name), name.size(), text);
-  };
-  put("HANDLER", boost::json::serialize(boost::json::string(handler)));
-  put("TICKET_FUNCTION", kTicketFunction);
-  return script;
 }
 
 std::string ticket_delivery_script(const std::string& ticket) {
