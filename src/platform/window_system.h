@@ -82,9 +82,6 @@ class WebViewHandler {
   virtual ~WebViewHandler() = default;
   virtual void on_scheme_request(const std::string& scheme, SchemeRequest request,
                                  SchemeResponder responder) = 0;
-  // A text that the document showing (NativeWebView::url()) posted to the message handler.
-  // Messages of any other document, such as one posted by the document being replaced just
-  // before the next committed, or by a frame below the top one, never arrive here.
   virtual void on_script_message(std::string text) = 0;
   virtual void on_web_process_terminated() = 0;
   virtual void on_drag(const DragEvent& event) = 0;

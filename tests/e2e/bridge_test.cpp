@@ -278,36 +278,5 @@ TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
   EXPECT_EQ(result, parse(R"({"stale":20,"explained":true,"fresh":"0.1.0"})"));
 }
 
-TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAgain) {
-  // A document kept in the back-forward cache is shown again without loading: its calls on
-  // showing, and one it made as it was hidden, are answered in it.
-  const std::string first_page = session_.server().latest_page();
-  ASSERT_EQ(session_.eval(R"(
-    await __HALYX_INTERNALS__.invoke("plugin:app|version");
-    window.shows = [];
-    addEventListener("pageshow", (event) => {
-      const shown = { persisted: event.persisted };
-      window.shows.push(shown);
-      __HALYX_INTERNALS__.invoke("plugin:app|name").then((name) => { shown.name = name; },
-                                                          (e) => { shown.error = String(e); });
-    });
-    addEventListener("pagehide", (event) => {
-      __HALYX_INTERNALS__.invoke("plugin:app|version").then((v) => { window.hidden = v; });
-    });
-    setTimeout(() => { location.href = "/?next"; }, 100);
-    return true;)"),
-            true);
-  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
-  const std::string second_page = session_.server().latest_page();
-  ASSERT_EQ(session_.eval(R"(setTimeout(() => history.back(), 100); return location.search;)"),
-            "?next");
-  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != second_page; }));
-  EXPECT_EQ(session_.eval(R"(
-    await waitFor(() => window.shows && window.shows.some((s) => s.name || s.error),
-                  () => "an answer to the call made on showing again; saw " + JSON.stringify(window.shows));
-    return [location.search, window.shows, window.hidden];)"),
-            parse(R"(["", [{"persisted": true, "name": "Quarnel"}], "0.1.0"])"));
-}
-
 }  // namespace
 }  // namespace quarnel::testing

@@ -4,7 +4,6 @@
 
 #include "base/url/url.h"
 #include "platform/gtk/page_first_window.h"
-#include "platform/gtk/ticketed_channel.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -108,9 +107,6 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
                    G_CALLBACK(&GtkNativeWebView::on_key_report), this);
   webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
                                                               kKeyReportHandler);
-  if (!spec.message_handler.empty()) {
-    add_user_script(content_manager_.get(), ticketed_channel_script(spec.message_handler));
-  }
   for (const auto& source : spec.user_scripts) {
     add_user_script(content_manager_.get(), source);
   }
@@ -238,14 +234,12 @@ PhysicalSize GtkNativeWebView::size() const {
 void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                          gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  // A message without the showing document's ticket was posted by a document that is gone, or
-  // past the channel's own script (a frame below the top one has none): it is not served, and
-  // there is no one to answer.
-  auto message =
-      message_of_showing_document(webkit_javascript_result_get_js_value(result), self->tickets_);
-  if (message) {
-    self->handler_.on_script_message(std::move(*message));
-  }
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  // The transport posts JSON text; anything else is taken in its JSON form.
+  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
+                                                 : jsc_value_to_json(value, 0));
+  std::string message = text ? text.get() : "";
+  self->handler_.on_script_message(std::move(message));
 }
 
 void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -270,9 +264,6 @@ void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent even
   // At the commit the engine's address is the committed document's.
   const char* uri = webkit_web_view_get_uri(view);
   self->shown_uri_ = uri != nullptr ? uri : "";
-  const std::string ticket = ticket_delivery_script(self->tickets_.issue());
-  webkit_web_view_evaluate_javascript(view, ticket.data(), static_cast<gssize>(ticket.size()),
-                                      nullptr, nullptr, nullptr, nullptr, nullptr);
   if (self->committed_) {
     return;
   }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/click_counter.h"
-#include "platform/document_tickets.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/media_consent.h"
@@ -77,8 +76,6 @@ class GtkNativeWebView final : public NativeWebView {
   // commits; this one moves only when a document commits, or within the showing document's
   // origin (a same-document navigation cannot leave it).
   std::string shown_uri_;
-  // The showing document's ticket, which its messages carry.
-  DocumentTickets tickets_;
   std::vector<std::string> held_scripts_;
   struct WithheldRequest {
     GObjectPtr<WebKitURISchemeRequest> request;
