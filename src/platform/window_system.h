@@ -82,7 +82,11 @@ class WebViewHandler {
   virtual ~WebViewHandler() = default;
   virtual void on_scheme_request(const std::string& scheme, SchemeRequest request,
                                  SchemeResponder responder) = 0;
-  virtual void on_script_message(std::string text) = 0;
+  // A text that a top-frame document posted to the message handler, with the address that
+  // document had when it posted: the showing one's (NativeWebView::url()), or, for a message the
+  // replaced document posted just before the next one committed, the replaced one's. Messages
+  // from a frame below the top one never arrive here.
+  virtual void on_script_message(std::string text, const std::string& sender_address) = 0;
   virtual void on_web_process_terminated() = 0;
   virtual void on_drag(const DragEvent& event) = 0;
   // A press or release of the back (3) or forward (4) mouse button over the web view.

@@ -212,26 +212,59 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   return {};
 }
 
-bridge::CallerContext Shell::caller_of(const AppWindow& window) {
+bridge::CallerContext Shell::caller_of(const AppWindow& window,
+                                       bridge::ScriptEvaluator evaluate_script) {
   bridge::CallerContext caller;
   caller.window_label = window.label();
   caller.webview_label = window.webview_label();
-  caller.evaluate_script = [this, label = window.webview_label()](std::string script) {
-    (void)evaluate_script(label, std::move(script));
-  };
+  caller.evaluate_script = std::move(evaluate_script);
   return caller;
 }
 
-void Shell::handle_script_message(AppWindow& window, std::string text) {
-  platform::NativeWebView* webview = native_webview(window.webview_label());
-  if (webview == nullptr) {
+bridge::CallerContext Shell::caller_of(const AppWindow& window) {
+  return caller_of(window, [this, label = window.webview_label()](std::string script) {
+    (void)evaluate_script(label, std::move(script));
+  });
+}
+
+void Shell::handle_script_message(AppWindow& window, std::string text,
+                                  const std::string& sender_address) {
+  if (native_webview(window.webview_label()) == nullptr) {
     return;  // no web view with that label: the message is dropped
   }
-  auto page = url::Url::parse(webview->url());
-  if (!page) {
-    page = url::Url::parse("about:blank");
+  // Judged by the document that posted it, which may have been replaced since.
+  auto sender = url::Url::parse(sender_address);
+  if (!sender) {
+    sender = url::Url::parse("about:blank");
   }
-  bridge::serve_channel_message(*dispatcher_, text, *page, caller_of(window));
+  bridge::CallerContext caller = caller_of(
+      window, [this, label = window.webview_label(), address = sender_address](std::string script) {
+        (void)main_thread_.run_here_or_post(
+            [this, label, address, script = std::move(script)]() mutable {
+              run_answer_script(label, address, std::move(script));
+            });
+      });
+  bridge::serve_channel_message(*dispatcher_, text, *sender, std::move(caller));
+}
+
+void Shell::run_answer_script(const std::string& webview_label, const std::string& sender_address,
+                              std::string script) {
+  // An answer is a script run in whatever document shows when it is ready: it goes only to one of
+  // the sender's origin (the sender, or a reload of it, which warns of callbacks it lacks), never
+  // to a page of another origin that the window went to meanwhile.
+  platform::NativeWebView* webview = native_webview(webview_label);
+  if (webview == nullptr) {
+    return;
+  }
+  const std::string showing = webview->url();
+  if (showing != sender_address) {  // the common case, the sender still showing, parses nothing
+    const auto page = url::Url::parse(showing);
+    const auto sender = url::Url::parse(sender_address);
+    if (!page || !sender || page->origin() != sender->origin()) {
+      return;
+    }
+  }
+  webview->evaluate_script(std::move(script));
 }
 
 void Shell::handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) {

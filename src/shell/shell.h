@@ -65,7 +65,12 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   void handle_destroyed(AppWindow& window);
   void handle_scheme_request(AppWindow& window, const std::string& scheme,
                              platform::SchemeRequest request, platform::SchemeResponder responder);
-  void handle_script_message(AppWindow& window, std::string text);
+  void handle_script_message(AppWindow& window, std::string text,
+                             const std::string& sender_address);
+  // Runs the answer to a message-channel call of the document at `sender_address` in the web
+  // view, if the document showing there is that one or has its origin.
+  void run_answer_script(const std::string& webview_label, const std::string& sender_address,
+                         std::string script);
   void handle_web_process_terminated(AppWindow& window);
   void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
   // Window events reported by the window system, passed on to the pages as built-in events.
@@ -99,6 +104,9 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
+  // A call from `window`'s web view, whose scripts (answers, channel messages) run through
+  // `evaluate_script`; without one they go to the web view as they are.
+  bridge::CallerContext caller_of(const AppWindow& window, bridge::ScriptEvaluator evaluate_script);
   bridge::CallerContext caller_of(const AppWindow& window);
   void close_event_loop();
   void release_page_objects();

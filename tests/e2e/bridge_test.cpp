@@ -267,15 +267,76 @@ TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
     loads += request.method == "GET" && request.path == "/";
   }
   EXPECT_EQ(loads, 2);
+  // An answer that lands in the new document before its first script has run warns where the
+  // page cannot count it yet, so not all twenty need show here. The old document's calls were
+  // posted before any of the new one's: once a call of this one is answered, so are they all.
   const value result = session_.eval(R"(
     const prefix = "[HALYX] Couldn't find callback id ";
-    await waitFor(() => window.warnings.filter((w) => w.startsWith(prefix)).length >= 20,
-                  "twenty warnings of answers to the old document's calls");
-    const stale = window.warnings.filter((w) => w.startsWith(prefix));
-    return { stale: stale.length,
-             explained: stale.every((w) => /^\[HALYX\] Couldn't find callback id \d+\. This can happen when the page was reloaded /.test(w)),
-             fresh: await __HALYX_INTERNALS__.invoke("plugin:app|version") };)");
-  EXPECT_EQ(result, parse(R"({"stale":20,"explained":true,"fresh":"0.1.0"})"));
+    const stale = () => window.warnings.filter((w) => w.startsWith(prefix));
+    await waitFor(() => stale().length >= 1, "a warning of an answer to the old document's calls");
+    const fresh = await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    return { stale: stale().length,
+             explained: stale().every((w) => /^\[HALYX\] Couldn't find callback id \d+\. This can happen when the page was reloaded /.test(w)),
+             fresh };)");
+  ASSERT_TRUE(result.is_object()) << result;
+  EXPECT_GE(result.at("stale").to_number<int>(), 1);
+  EXPECT_LE(result.at("stale").to_number<int>(), 20);
+  EXPECT_EQ(result.at("explained"), true);
+  EXPECT_EQ(result.at("fresh"), "0.1.0");
+}
+
+TEST_F(BlockedScheme, CallsPostedAsTheDocumentStartsAreAnsweredInOrder) {
+  // The page learns its invoke key from the transport's first request and leaves it for the
+  // next document, whose head script posts with it at once (pages/blocked-scheme/index.html).
+  const std::string first_page = session_.server().latest_page();
+  ASSERT_EQ(session_.eval(R"(
+    const fetch = window.fetch;
+    window.fetch = (url, init) => {
+      sessionStorage.invokeKey = new Headers(init.headers).get("Halyx-Invoke-Key");
+      return fetch(url, init);
+    };
+    await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    window.fetch = fetch;
+    setTimeout(() => location.reload(), 100);
+    return sessionStorage.invokeKey.length;)"),
+            20);
+  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => window.early.length >= 5,
+                  () => "answers to the five early calls; saw " + JSON.stringify(window.early));
+    return window.early;)"),
+            parse(R"([[0, "0.1.0"], [1, "0.1.0"], [2, "0.1.0"], [3, "0.1.0"], [4, "0.1.0"]])"));
+}
+
+TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAgain) {
+  // A document kept in the back-forward cache is shown again without loading: its calls on
+  // showing, and one it made as it was hidden, are answered in it.
+  const std::string first_page = session_.server().latest_page();
+  ASSERT_EQ(session_.eval(R"(
+    await __HALYX_INTERNALS__.invoke("plugin:app|version");
+    window.shows = [];
+    addEventListener("pageshow", (event) => {
+      const shown = { persisted: event.persisted };
+      window.shows.push(shown);
+      __HALYX_INTERNALS__.invoke("plugin:app|name").then((name) => { shown.name = name; },
+                                                          (e) => { shown.error = String(e); });
+    });
+    addEventListener("pagehide", (event) => {
+      __HALYX_INTERNALS__.invoke("plugin:app|version").then((v) => { window.hidden = v; });
+    });
+    setTimeout(() => { location.href = "/?next"; }, 100);
+    return true;)"),
+            true);
+  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
+  const std::string second_page = session_.server().latest_page();
+  ASSERT_EQ(session_.eval(R"(setTimeout(() => history.back(), 100); return location.search;)"),
+            "?next");
+  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != second_page; }));
+  EXPECT_EQ(session_.eval(R"(
+    await waitFor(() => window.shows && window.shows.some((s) => s.name || s.error),
+                  () => "an answer to the call made on showing again; saw " + JSON.stringify(window.shows));
+    return [location.search, window.shows, window.hidden];)"),
+            parse(R"(["", [{"persisted": true, "name": "Quarnel"}], "0.1.0"])"));
 }
 
 }  // namespace

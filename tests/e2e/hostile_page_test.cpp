@@ -1,10 +1,11 @@
 // A page that attacks the bridge on both carriers: hand-made scheme requests with huge and
 // malformed headers, command names that are not UTF-8, bodies nested a hundred thousand levels
 // deep or a hundred megabytes long, and thousands of wrong invoke keys; hand-made messages that
-// are no JSON, have the wrong shape, are huge or deep. Each barrage must get the refusals the
-// reading rules give (and wrong keys nothing but one standard-error line each), after each one
-// ordinary calls on both carriers must still be answered, the application must stay alive, and
-// its resident size must come back down afterwards.
+// are no JSON, have the wrong shape, are huge or deep, or do not come through the document's own
+// channel. Each barrage must get the refusals the reading rules give (and wrong keys nothing but
+// one standard-error line each), after each one ordinary calls on both carriers must still be
+// answered, the application must stay alive, and its resident size must come back down
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +117,8 @@ const Barrage kBarrages[] = {
       "deepRefusedRuns": 0})",
      0},
     {"channelWrongKeys", R"({"count": 2000, "answered": 0})", 2000},
+    // Not even a wrong key's line: they never reach the reading.
+    {"channelUnticketed", R"({"count": 500, "answered": 0})", 0},
 };
 
 // The members of `actual` that `expected` names.

@@ -141,10 +141,12 @@ TEST_F(PageRequests, ACrashedContentProcessReloadsTheSamePage) {
   int content_pid = 0;
   ASSERT_EQ(std::fscanf(pipe, "%d", &content_pid), 1);
   ::pclose(pipe);
-  const int polls = session_.server().driver_polls();
+  // Counting polls would not do: the killed document's next poll may still arrive after the kill.
+  const std::string first_page = session_.server().latest_page();
   ASSERT_EQ(::kill(content_pid, SIGKILL), 0);
-  // The reloaded document's driver asks for work again.
-  ASSERT_TRUE(session_.server().wait_for_driver(polls + 1, 30s)) << "the page was not reloaded";
+  // The reloaded document's driver asks for work.
+  ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }))
+      << "the page was not reloaded";
 
   // A new document of the same page: the marker of the old one is gone.
   EXPECT_EQ(session_.eval("return [location.pathname, typeof window.marker];"),

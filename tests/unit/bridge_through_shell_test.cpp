@@ -7,6 +7,16 @@
 namespace quarnel::testing {
 namespace {
 
+using namespace std::chrono_literals;
+constexpr auto npos = std::string::npos;
+
+// A message as the transport posts it to the channel, answered with callbacks 7 and 8.
+std::string channel_message(const std::string& command, const std::string& payload) {
+  return R"({"cmd":")" + command + R"(","callback":7,"error":8,"payload":)" + payload +
+         R"(,"options":{"customProtocolIpcBlocked":true},"__HALYX_INVOKE_KEY__":")" +
+         HeadlessApp::kInvokeKey + R"("})";
+}
+
 TEST(BridgeThroughShell, GrantedRefusedAndUnservedCommands) {
   HeadlessApp app;
   struct Case {
@@ -73,18 +83,73 @@ TEST(BridgeThroughShell, MessageChannelAnswersWithCallbackScripts) {
   auto& webview = app.webview();
   webview.set_url("https://app.quarnel.test/page");
   const auto before = webview.scripts_run().size();
-  webview.handler().on_script_message(
-      R"({"cmd":"plugin:app|version","callback":7,"error":8,"payload":{},)"
-      R"("options":{"customProtocolIpcBlocked":true},"__HALYX_INVOKE_KEY__":")" +
-      std::string(HeadlessApp::kInvokeKey) + R"("})");
+  webview.handler().on_script_message(channel_message("plugin:app|version", "{}"), webview.url());
   app.system().drain();
   ASSERT_EQ(webview.scripts_run().size(), before + 1);
   EXPECT_EQ(webview.scripts_run().back(), R"(window.__HALYX_INTERNALS__.runCallback(7, "0.1.0"))");
 
-  webview.handler().on_script_message("{not json");
+  webview.handler().on_script_message("{not json", webview.url());
   app.system().drain();
   ASSERT_EQ(webview.scripts_run().size(), before + 2);
   EXPECT_EQ(webview.scripts_run().back().rfind("console.error(\"", 0), 0u);
+}
+
+TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithinItsOrigin) {
+  // A message can reach the program after its document was replaced. It speaks for the document
+  // that posted it; its answer goes only to a document of that one's origin.
+  constexpr const char* kFrontEnd = "https://app.quarnel.test/page";
+  constexpr const char* kRemote = "https://evil.test/";
+  struct Case {
+    const char* showing;
+    const char* sender;
+    bool granted;        // the emitted event reaches the listener
+    const char* answer;  // the script run for the answer, if any
+  };
+  const Case cases[] = {
+      // The front end's last call as the window goes to another site: served, not answered there.
+      {kRemote, kFrontEnd, true, nullptr},
+      // Another site's last call as the window comes to the front end: refused, and its refusal is
+      // not run in the front end either.
+      {kFrontEnd, kRemote, false, nullptr},
+      // A reload of the front end: served and answered into the new document.
+      {"https://app.quarnel.test/other", kFrontEnd, true,
+       "window.__HALYX_INTERNALS__.runCallback(7, null)"},
+      // An address that cannot be read is judged as about:blank, and its answers still reach it.
+      {"no address", "no address", false,
+       R"(window.__HALYX_INTERNALS__.runCallback(8, "Command plugin:event|emit not allowed by ACL"))"},
+      {"https://evil.test/b", kRemote, false,
+       R"(window.__HALYX_INTERNALS__.runCallback(8, "Command plugin:event|emit not allowed by ACL"))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sender) + " while " + c.showing + " shows");
+    HeadlessApp app;
+    auto& webview = app.webview();
+    ASSERT_TRUE(
+        app.invoke("plugin:event|listen",
+                   boost::json::parse(R"({"event":"probe","target":{"kind":"Any"},"handler":1})"))
+            .ok);
+    webview.set_url(c.showing);
+    const auto before = webview.scripts_run().size();
+    webview.handler().on_script_message(
+        channel_message("plugin:event|emit", R"({"event":"probe"})"), c.sender);
+    const auto ran = [&](std::string_view part) {
+      return std::any_of(webview.scripts_run().begin() + before, webview.scripts_run().end(),
+                         [&](const std::string& script) { return script.find(part) != npos; });
+    };
+    constexpr std::string_view kListener = "__internal_unstable_listeners_function_id__";
+    // A granted command runs on a worker: what it must bring is waited for, and what it must not
+    // is given a moment to come (a refusal is decided before anything runs).
+    if (c.granted) {
+      EXPECT_TRUE(app.system().drain_until([&] { return ran(kListener); }));
+    } else {
+      EXPECT_FALSE(app.system().drain_until([&] { return ran(kListener); }, 200ms));
+    }
+    if (c.answer != nullptr) {
+      EXPECT_TRUE(app.system().drain_until([&] { return ran(c.answer); }));
+    } else {
+      EXPECT_FALSE(app.system().drain_until([&] { return ran("runCallback"); }, 200ms));
+    }
+  }
 }
 
 TEST(BridgeThroughShell, SideButtonsRunTheirScriptInThePage) {

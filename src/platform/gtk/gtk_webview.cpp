@@ -4,6 +4,7 @@
 
 #include "base/url/url.h"
 #include "platform/gtk/page_first_window.h"
+#include "platform/gtk/ticketed_channel.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -107,6 +108,9 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
                    G_CALLBACK(&GtkNativeWebView::on_key_report), this);
   webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
                                                               kKeyReportHandler);
+  if (!spec.message_handler.empty()) {
+    add_user_script(content_manager_.get(), ticketed_channel_script(spec.message_handler));
+  }
   for (const auto& source : spec.user_scripts) {
     add_user_script(content_manager_.get(), source);
   }
@@ -204,7 +208,7 @@ void GtkNativeWebView::evaluate_script(std::string script) {
 }
 
 std::string GtkNativeWebView::url() const {
-  return shown_uri_;
+  return documents_.address();
 }
 
 void GtkNativeWebView::reload() {
@@ -234,12 +238,32 @@ PhysicalSize GtkNativeWebView::size() const {
 void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                          gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  // The transport posts JSON text; anything else is taken in its JSON form.
-  const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
-                                                 : jsc_value_to_json(value, 0));
-  std::string message = text ? text.get() : "";
-  self->handler_.on_script_message(std::move(message));
+  auto post = read_channel_post(webkit_javascript_result_get_js_value(result), self->documents_);
+  switch (post.kind) {
+    case ChannelPost::Kind::message:
+      self->handler_.on_script_message(std::move(post.text), post.sender_address);
+      break;
+    case ChannelPost::Kind::ticket_request:
+      // Whoever asks, the ticket goes to the document showing, the only one it is good for. From
+      // now on every commit hands one over unasked.
+      self->channel_in_use_ = true;
+      self->hand_over_ticket();
+      break;
+    case ChannelPost::Kind::unserved:
+      // Posted by a document gone long ago, or past the channel's own script (a frame below the
+      // top one has none): it is not served, and there is no one to answer.
+      break;
+  }
+}
+
+void GtkNativeWebView::hand_over_ticket() {
+  if (documents_.ticket().empty()) {
+    return;  // it has none: the channel stays shut until the next commit
+  }
+  const std::string script = ticket_delivery_script(documents_.ticket());
+  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -263,7 +287,10 @@ void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent even
   }
   // At the commit the engine's address is the committed document's.
   const char* uri = webkit_web_view_get_uri(view);
-  self->shown_uri_ = uri != nullptr ? uri : "";
+  self->documents_.commit(uri != nullptr ? uri : "");
+  if (self->channel_in_use_) {
+    self->hand_over_ticket();
+  }
   if (self->committed_) {
     return;
   }
@@ -280,11 +307,11 @@ void GtkNativeWebView::on_uri_changed(GObject*, GParamSpec*, gpointer data) {
   // when it is of the showing document's origin, which a same-document navigation never leaves.
   auto* self = static_cast<GtkNativeWebView*>(data);
   const char* uri = webkit_web_view_get_uri(self->view_.get());
-  if (uri == nullptr || self->shown_uri_.empty()) {
+  if (uri == nullptr || self->documents_.address().empty()) {
     return;
   }
-  if (same_tuple_origin(uri, self->shown_uri_)) {
-    self->shown_uri_ = uri;
+  if (same_tuple_origin(uri, self->documents_.address())) {
+    self->documents_.move_to(uri);
   }
 }
 
@@ -319,7 +346,7 @@ gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
     return FALSE;  // the engine's default: denied
   }
   const MediaRequest asked =
-      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->shown_uri_);
+      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->documents_.address());
   if (auto decided = self->media_consent_.decided(asked)) {
     *decided ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
     return TRUE;

@@ -10,6 +10,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/media_consent.h"
+#include "platform/shown_documents.h"
 #include "platform/window_system.h"
 
 namespace quarnel::platform::gtk {
@@ -63,6 +64,8 @@ class GtkNativeWebView final : public NativeWebView {
                                gpointer self);
   static void on_drag_data_received(GtkWidget*, GdkDragContext*, gint x, gint y,
                                     GtkSelectionData* data, guint info, guint time, gpointer self);
+  // Hands the showing document its message-channel ticket.
+  void hand_over_ticket();
   void set_drag_position(gint x, gint y);
   void cancel_pending_leave();
   void end_drag();
@@ -71,11 +74,13 @@ class GtkNativeWebView final : public NativeWebView {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<WebKitWebView> view_;
   bool committed_ = false;
-  // The address of the document showing. The engine's own address ("uri") moves to a load's
-  // destination as soon as the load starts, while the old document runs on until the new one
-  // commits; this one moves only when a document commits, or within the showing document's
-  // origin (a same-document navigation cannot leave it).
-  std::string shown_uri_;
+  // The document showing and the last ones it replaced, with their message-channel tickets. The
+  // engine's own address ("uri") moves to a load's destination as soon as the load starts, while
+  // the old document runs on until the new one commits; the showing address moves only when a
+  // document commits, or within the showing document's origin (a same-document navigation
+  // cannot leave it). Tickets are handed over at each commit once a document has asked for one.
+  ShownDocuments documents_;
+  bool channel_in_use_ = false;
   std::vector<std::string> held_scripts_;
   struct WithheldRequest {
     GObjectPtr<WebKitURISchemeRequest> request;

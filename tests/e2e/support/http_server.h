@@ -57,10 +57,6 @@ class HttpServer {
   // posts back the awaited result. nullopt when no driver answered in time.
   std::optional<ScriptResult> run_in_page(const std::string& body,
                                           std::chrono::milliseconds timeout);
-  int driver_polls() const {
-    std::lock_guard lock(mutex_);
-    return driver_polls_;
-  }
   // Waits until a page driver has asked for work at least `count` times in all.
   bool wait_for_driver(int count, std::chrono::milliseconds timeout);
   // The name that the driver of the document that asked for work last gave itself: it changes

@@ -334,6 +334,40 @@
       };
     },
 
+    // Well-formed envelopes with the right key that do not come through this document's
+    // channel script: posted with the handler's own postMessage (bare, or with a made-up or
+    // missing ticket), or from a frame below this one. None is served or answered.
+    async channelUnticketed() {
+      const handler = window.webkit.messageHandlers.ipc;
+      const own = Object.getPrototypeOf(handler).postMessage;
+      const frame = document.createElement("iframe");
+      document.body.appendChild(frame);
+      const frameHandler = frame.contentWindow.webkit.messageHandlers.ipc;
+      const ways = [
+        (text) => own.call(handler, text),
+        (text) => own.call(handler, { ticket: "0".repeat(32), message: text }),
+        (text) => own.call(handler, { ticket: null, message: text }),
+        (text) => own.call(handler, { message: text }),
+        (text) => frameHandler.postMessage(text),
+      ];
+      const calls = [];
+      for (let i = 0; i < 100; ++i) {
+        for (const way of ways) {
+          const call = envelope("plugin:app|version", {});
+          calls.push(call);
+          way(JSON.stringify(call.message));
+        }
+      }
+      // Messages are read in the order they were posted: once an ordinary call posted after them
+      // is answered, any answer to them has come.
+      const marker = await overChannel("plugin:app|version", {});
+      if (marker.length !== 1) throw new Error(`the call after them got ${JSON.stringify(marker)}`);
+      frame.remove();
+      const answered = calls.reduce((n, call) => n + call.runs.length, 0);
+      calls.forEach((call) => call.ids.forEach((id) => internals.unregisterCallback(id)));
+      return { count: calls.length, answered };
+    },
+
     // Envelopes with wrong keys: none is answered.
     async channelWrongKeys() {
       const count = 2000;

@@ -1,0 +1,65 @@
+#include "platform/shown_documents.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarnel::platform {
+namespace {
+
+const std::string& empty_text() {
+  static const std::string empty;
+  return empty;
+}
+
+std::string new_ticket(RandomSource& random) {
+  std::array<std::uint8_t, 16> bytes{};
+  if (!random.fill(bytes)) {
+    return {};
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string ticket;
+  ticket.reserve(bytes.size() * 2);
+  for (const std::uint8_t byte : bytes) {
+    ticket += kDigits[byte >> 4];
+    ticket += kDigits[byte & 0xf];
+  }
+  return ticket;
+}
+
+}  // namespace
+
+std::string ShownDocuments::commit(std::string address) {
+  documents_.push_front({new_ticket(random_), std::move(address)});
+  if (documents_.size() > kReplacedKept + 1) {
+    documents_.pop_back();
+  }
+  return documents_.front().ticket;
+}
+
+void ShownDocuments::move_to(std::string address) {
+  if (!documents_.empty()) {
+    documents_.front().address = std::move(address);
+  }
+}
+
+const std::string& ShownDocuments::address() const {
+  return documents_.empty() ? empty_text() : documents_.front().address;
+}
+
+const std::string& ShownDocuments::ticket() const {
+  return documents_.empty() ? empty_text() : documents_.front().ticket;
+}
+
+const std::string* ShownDocuments::sender(std::string_view ticket) const {
+  if (ticket.empty()) {
+    return nullptr;  // the ticket of a document the random source failed for
+  }
+  for (const Document& document : documents_) {
+    if (document.ticket == ticket) {
+      return &document.address;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace quarnel::platform

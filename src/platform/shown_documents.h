@@ -1,0 +1,54 @@
+#pragma once
+// The documents a web view has shown lately: the showing one's address, and a ticket for each
+// that tells its messages from the others'.
+//
+// A message that a document posts just before the next one commits can reach the program after
+// that commit (the old document may run in another content process, whose messages are not
+// ordered with the new one's). Judged by the address showing then, it would speak with the new
+// document's rights. So every committed document is handed a ticket of its own, which its
+// messages carry, and a message is judged by the document whose ticket it carries: the showing
+// one, or one of the last few it replaced, as it was when it was replaced.
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/secure_random.h"
+
+namespace quarnel::platform {
+
+class ShownDocuments {
+ public:
+  // How many replaced documents are still known by their tickets. A message of a replaced
+  // document is on its way for moments, while the window goes through a handful of documents
+  // at most (a redirect chain commits only its last one).
+  static constexpr std::size_t kReplacedKept = 8;
+
+  explicit ShownDocuments(RandomSource& random = system_random()) : random_(random) {}
+
+  // A new document shows at `address`. Returns its ticket (32 hexadecimal digits from the secure
+  // random source), or the empty text when the source failed: such a document has no ticket,
+  // and no message speaks for it.
+  std::string commit(std::string address);
+
+  // The showing document's address changed without a commit (a same-document navigation).
+  void move_to(std::string address);
+
+  // The showing document's address (empty before the first commit) and ticket.
+  const std::string& address() const;
+  const std::string& ticket() const;
+
+  // The address of the document whose ticket is `ticket`: the showing one's, or that of one of
+  // the last documents it replaced, as it was then. Null for any other text.
+  const std::string* sender(std::string_view ticket) const;
+
+ private:
+  struct Document {
+    std::string ticket;
+    std::string address;
+  };
+  RandomSource& random_;
+  std::deque<Document> documents_;  // the showing one first
+};
+
+}  // namespace quarnel::platform
