@@ -95,8 +95,7 @@ void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder
                   std::move(to_module.grants),
                   std::string(caller.window_label),
                   std::string(caller.webview_label),
-                  std::move(responder),
-                  std::move(caller.evaluate_script)};
+                  std::move(responder)};
   if (!module->handle(call.command, call)) {
     call.responder.reject(command_not_found_text(call.command));
   }
@@ -126,15 +125,15 @@ void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest 
 }
 
 void serve_channel_message(const Dispatcher& dispatcher, std::string_view text,
-                           const url::Url& page_url, CallerContext caller) {
+                           const url::Url& page_url, CallerContext caller, ScriptEvaluator answer) {
   auto call = read_channel_message(text, page_url);
   if (!call) {
-    if (caller.evaluate_script) {
-      caller.evaluate_script(console_error_script(call.error()));
+    if (answer) {
+      answer(console_error_script(call.error()));
     }
     return;
   }
-  Responder responder = Responder::over_script(caller.evaluate_script, call->callback, call->error);
+  Responder responder = Responder::over_script(std::move(answer), call->callback, call->error);
   dispatcher.dispatch(std::move(*call), std::move(caller), std::move(responder));
 }
 

@@ -31,7 +31,6 @@ struct Invocation {
   std::string window_label;
   std::string webview_label;
   Responder responder;
-  ScriptEvaluator evaluate_script;  // runs a script in the calling web view
 };
 
 // Argument reading against the call's body and bare command name (command_args.h). An array of
@@ -91,11 +90,10 @@ class ModuleRegistry {
   ModuleNames names_;
 };
 
-// Who sent the call: labels read at arrival, and script evaluation in that web view.
+// Who sent the call: labels read at arrival.
 struct CallerContext {
   std::string_view window_label;
   std::string_view webview_label;
-  ScriptEvaluator evaluate_script;
 };
 
 // The line written to standard error for a request with a wrong invoke key.
@@ -143,10 +141,10 @@ class Dispatcher {
 void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest request,
                           CallerContext caller, platform::SchemeResponder responder);
 
-// Serves one text from the "ipc" message handler of a registered web view showing `page_url`:
-// an unreadable text runs console_error_script in the page; a readable one is dispatched and
-// answered with callback scripts.
+// Serves one text that the document at `page_url` posted to the "ipc" message handler of a
+// registered web view: an unreadable text runs console_error_script through `answer`; a readable
+// one is dispatched and answered with callback scripts through `answer`.
 void serve_channel_message(const Dispatcher& dispatcher, std::string_view text,
-                           const url::Url& page_url, CallerContext caller);
+                           const url::Url& page_url, CallerContext caller, ScriptEvaluator answer);
 
 }  // namespace quarnel::bridge

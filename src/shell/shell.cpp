@@ -212,19 +212,8 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   return {};
 }
 
-bridge::CallerContext Shell::caller_of(const AppWindow& window,
-                                       bridge::ScriptEvaluator evaluate_script) {
-  bridge::CallerContext caller;
-  caller.window_label = window.label();
-  caller.webview_label = window.webview_label();
-  caller.evaluate_script = std::move(evaluate_script);
-  return caller;
-}
-
 bridge::CallerContext Shell::caller_of(const AppWindow& window) {
-  return caller_of(window, [this, label = window.webview_label()](std::string script) {
-    (void)evaluate_script(label, std::move(script));
-  });
+  return {window.label(), window.webview_label()};
 }
 
 void Shell::handle_script_message(AppWindow& window, std::string text,
@@ -237,14 +226,14 @@ void Shell::handle_script_message(AppWindow& window, std::string text,
   if (!sender) {
     sender = url::Url::parse("about:blank");
   }
-  bridge::CallerContext caller = caller_of(
-      window, [this, label = window.webview_label(), address = sender_address](std::string script) {
-        (void)main_thread_.run_here_or_post(
-            [this, label, address, script = std::move(script)]() mutable {
-              run_answer_script(label, address, std::move(script));
-            });
-      });
-  bridge::serve_channel_message(*dispatcher_, text, *sender, std::move(caller));
+  bridge::ScriptEvaluator answer = [this, label = window.webview_label(),
+                                    address = sender_address](std::string script) {
+    (void)main_thread_.run_here_or_post(
+        [this, label, address, script = std::move(script)]() mutable {
+          run_answer_script(label, address, std::move(script));
+        });
+  };
+  bridge::serve_channel_message(*dispatcher_, text, *sender, caller_of(window), std::move(answer));
 }
 
 void Shell::run_answer_script(const std::string& webview_label, const std::string& sender_address,

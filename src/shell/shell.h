@@ -104,9 +104,7 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
-  // A call from `window`'s web view, whose scripts (answers, channel messages) run through
-  // `evaluate_script`; without one they go to the web view as they are.
-  bridge::CallerContext caller_of(const AppWindow& window, bridge::ScriptEvaluator evaluate_script);
+  // A call from `window`'s web view.
   bridge::CallerContext caller_of(const AppWindow& window);
   void close_event_loop();
   void release_page_objects();

@@ -115,8 +115,9 @@ class DispatcherTest : public testing::Test {
     }
   }
 
-  CallerContext caller(std::string_view window = "main") {
-    return {window, "main", [this](std::string s) { scripts_.push_back(std::move(s)); }};
+  CallerContext caller(std::string_view window = "main") { return {window, "main"}; }
+  ScriptEvaluator into_scripts() {
+    return [this](std::string s) { scripts_.push_back(std::move(s)); };
   }
 
   // A POST on the scheme with a JSON body, through the whole native path.
@@ -297,8 +298,7 @@ TEST_F(DispatcherTest, ACallDroppedUnansweredGetsAReadable500) {
 }
 
 TEST_F(DispatcherTest, FetchesAQueuedChannelValueOnceFromAnyPage) {
-  Channel channel(
-      ChannelRef{5}, [this](std::string s) { scripts_.push_back(std::move(s)); }, queue_);
+  Channel channel(ChannelRef{5}, into_scripts(), queue_);
   ASSERT_TRUE(channel.send_json("[" + std::string(8190, ' ') + "]"));
   ASSERT_EQ(scripts_.size(), 1u);
   EXPECT_NE(scripts_[0].find("'Halyx-Channel-Id': '0'"), std::string::npos);
@@ -320,18 +320,18 @@ TEST_F(DispatcherTest, ServesTheMessageCarrier) {
   const std::string message_head = R"({"cmd":"plugin:app|name","callback":3,"error":4,)";
   serve_channel_message(*dispatcher_,
                         message_head + R"("payload":{},"__HALYX_INVOKE_KEY__":")" + kKey + "\"}",
-                        page, caller());
+                        page, caller(), into_scripts());
   serve_channel_message(*dispatcher_,
                         R"({"cmd":"foo","callback":3,"error":4,"payload":null,)"
                         R"("__HALYX_INVOKE_KEY__":")" +
                             std::string(kKey) + "\"}",
-                        page, caller());
-  serve_channel_message(*dispatcher_, "{not json", page, caller());
+                        page, caller(), into_scripts());
+  serve_channel_message(*dispatcher_, "{not json", page, caller(), into_scripts());
 
   testing::internal::CaptureStderr();
   serve_channel_message(*dispatcher_,
                         message_head + R"("payload":{},"__HALYX_INVOKE_KEY__":"wrong"})", page,
-                        caller());
+                        caller(), into_scripts());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), kWrongKeyLine);
 
   EXPECT_EQ(scripts_, (std::vector<std::string>{
