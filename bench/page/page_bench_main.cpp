@@ -4,7 +4,9 @@
 // scheme figures next to a floor that also reads each request's headers through the engine, which
 // any bridge that checks them must do, to show how much of the gap that reading is.
 //
-//   quarnel_page_bench [RUNS]      (needs an X display; `./quarnel.sh bench` provides one)
+//   quarnel_page_bench [RUNS] [scheme|channel]
+//                                  (needs an X display; `./quarnel.sh bench` provides one; a
+//                                   carrier named runs that carrier's page alone)
 #include <signal.h>
 #include <unistd.h>
 
@@ -186,6 +188,7 @@ std::string machine() {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
   const std::string url = "http://127.0.0.1:" + std::to_string(QUARNEL_BENCH_PORT) + "/";
   const Program application{"quarnel", QUARNEL_BENCH_APP, {}};
   const Program floor{"floor", QUARNEL_BENCH_FLOOR, {url}};
@@ -195,6 +198,9 @@ int main(int argc, char** argv) {
   Samples samples;
   for (int run = 0; run < runs; ++run) {
     for (const char* carrier : {"scheme", "channel"}) {
+      if (!only.empty() && only != carrier) {
+        continue;
+      }
       for (const Program* program : {&application, &floor, &reading_floor}) {
         if (program == &reading_floor && std::string(carrier) != "scheme") {
           continue;
