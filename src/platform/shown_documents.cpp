@@ -12,7 +12,7 @@ const std::string& empty_text() {
 }
 
 std::string new_ticket(RandomSource& random) {
-  std::array<std::uint8_t, 16> bytes{};
+  std::array<std::uint8_t, ShownDocuments::kTicketLength / 2> bytes{};
   if (!random.fill(bytes)) {
     return {};
   }

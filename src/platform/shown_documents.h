@@ -23,12 +23,14 @@ class ShownDocuments {
   // document is on its way for moments, while the window goes through a handful of documents
   // at most (a redirect chain commits only its last one).
   static constexpr std::size_t kReplacedKept = 8;
+  // A ticket's length: 128 bits in hexadecimal digits.
+  static constexpr std::size_t kTicketLength = 32;
 
   explicit ShownDocuments(RandomSource& random = system_random()) : random_(random) {}
 
-  // A new document shows at `address`. Returns its ticket (32 hexadecimal digits from the secure
-  // random source), or the empty text when the source failed: such a document has no ticket,
-  // and no message speaks for it.
+  // A new document shows at `address`. Returns its ticket (kTicketLength hexadecimal digits from
+  // the secure random source), or the empty text when the source failed: such a document has no
+  // ticket, and no message speaks for it.
   std::string commit(std::string address);
 
   // The showing document's address changed without a commit (a same-document navigation).

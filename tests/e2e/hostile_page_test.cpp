@@ -118,7 +118,7 @@ const Barrage kBarrages[] = {
      0},
     {"channelWrongKeys", R"({"count": 2000, "answered": 0})", 2000},
     // Not even a wrong key's line: they never reach the reading.
-    {"channelUnticketed", R"({"count": 500, "answered": 0})", 0},
+    {"channelUnticketed", R"({"count": 600, "answered": 0})", 0},
 };
 
 // The members of `actual` that `expected` names.

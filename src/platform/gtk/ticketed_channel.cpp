@@ -30,10 +30,14 @@ std::string ticketed_channel_script(const std::string& handler) {
   let ticket = null;
   let asked = false;
   let waiting = [];
+  // A text goes out as the ticket followed by the text (the engine carries a string far faster
+  // than an object); any other value as { ticket, message }.
+  const send = (message) =>
+    post(typeof message === "string" ? ticket + message : { ticket, message });
   Object.defineProperty(handler, "postMessage", {
     value(message) {
       if (ticket !== null) {
-        post({ ticket, message });
+        send(message);
         return;
       }
       waiting.push(message);
@@ -53,7 +57,7 @@ std::string ticketed_channel_script(const std::string& handler) {
         // What cannot be posted fails here, not in the call that handed it over; the messages
         // after it still go.
         try {
-          post({ ticket, message: held[i] });
+          send(held[i]);
         } catch (error) {
           console.error(error);
         }
@@ -82,7 +86,21 @@ std::string ticket_delivery_script(const std::string& ticket) {
 }
 
 ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents) {
-  // The common case first, with as few calls into the engine as it takes: each makes a wrapper.
+  // The common case first: a text behind its ticket.
+  if (jsc_value_is_string(posted)) {
+    std::string text = text_of(posted);
+    constexpr std::size_t kTicketLength = ShownDocuments::kTicketLength;
+    const std::string* sender =
+        text.size() >= kTicketLength
+            ? documents.sender(std::string_view(text).substr(0, kTicketLength))
+            : nullptr;
+    if (sender == nullptr) {
+      return {};
+    }
+    text.erase(0, kTicketLength);
+    return {ChannelPost::Kind::message, std::move(text), *sender};
+  }
+  // Any other value, and a ticket request, as an object; each property read makes a wrapper.
   if (!jsc_value_is_object(posted)) {
     return {};
   }

@@ -2,11 +2,13 @@
 // The page half of ShownDocuments' tickets on a web view's message channel.
 //
 // A document-start script replaces postMessage of the channel's handler object
-// (window.webkit.messageHandlers.<name>) in the top frame: each message goes out as
-// { ticket, message }, with the ticket of this document. A document without one (it has just
-// committed, or it comes back from the back-forward cache, where it let its ticket go) keeps its
-// messages, asks for its ticket once with { wantsTicket: true }, and sends them in order when the
-// ticket arrives.
+// (window.webkit.messageHandlers.<name>) in the top frame: each message goes out with the ticket
+// of this document, a text as the ticket followed by the text, any other value as
+// { ticket, message }. The engine carries an object far more slowly than a string: as objects,
+// the transport's texts took about 150 µs more per round trip on the channel benchmark. A document
+// without one (it has just committed, or it comes back from the back-forward cache, where it let
+// its ticket go) keeps its messages, asks for its ticket once with { wantsTicket: true }, and sends
+// them in order when the ticket arrives.
 //
 // The program hands a ticket to the document showing: when asked, and at every commit once the
 // web view's channel has been used. Handing one over is a script run in the page, whose result

@@ -336,7 +336,8 @@
 
     // Well-formed envelopes with the right key that do not come through this document's
     // channel script: posted with the handler's own postMessage (bare, or with a made-up or
-    // missing ticket), or from a frame below this one. None is served or answered.
+    // missing ticket, in front of the text or beside it), or from a frame below this one. None
+    // is served or answered.
     async channelUnticketed() {
       const handler = window.webkit.messageHandlers.ipc;
       const own = Object.getPrototypeOf(handler).postMessage;
@@ -345,6 +346,7 @@
       const frameHandler = frame.contentWindow.webkit.messageHandlers.ipc;
       const ways = [
         (text) => own.call(handler, text),
+        (text) => own.call(handler, "0".repeat(32) + text),
         (text) => own.call(handler, { ticket: "0".repeat(32), message: text }),
         (text) => own.call(handler, { ticket: null, message: text }),
         (text) => own.call(handler, { message: text }),
