@@ -4,6 +4,7 @@
 
 #include <boost/json/value_from.hpp>
 
+#include "base/url/url.h"
 #include "bridge/bootstrap_scripts.h"
 #include "bridge/protocol.h"
 #include "commands/builtin_modules.h"
@@ -246,12 +247,9 @@ void Shell::run_answer_script(const std::string& webview_label, const std::strin
     return;
   }
   const std::string showing = webview->url();
-  if (showing != sender_address) {  // the common case, the sender still showing, parses nothing
-    const auto page = url::Url::parse(showing);
-    const auto sender = url::Url::parse(sender_address);
-    if (!page || !sender || page->origin() != sender->origin()) {
-      return;
-    }
+  // The common case, the sender still showing, parses nothing.
+  if (showing != sender_address && !url::same_origin(showing, sender_address)) {
+    return;
   }
   webview->evaluate_script(std::move(script));
 }

@@ -117,6 +117,8 @@ TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithin
       // An address that cannot be read is judged as about:blank, and its answers still reach it.
       {"no address", "no address", false,
        R"(window.__HALYX_INTERNALS__.runCallback(8, "Command plugin:event|emit not allowed by ACL"))"},
+      // Opaque origins are never the same: another data: document does not get the refusal.
+      {"data:text/html,b", "data:text/html,a", false, nullptr},
       {"https://evil.test/b", kRemote, false,
        R"(window.__HALYX_INTERNALS__.runCallback(8, "Command plugin:event|emit not allowed by ACL"))"},
   };

@@ -10,6 +10,7 @@
 
 namespace {
 
+using quarnel::url::same_origin;
 using quarnel::url::Url;
 
 struct PortCase {
@@ -125,6 +126,31 @@ TEST(UrlParserTest, HostlessPathKeepsItsMarkerThroughResolution) {
     ASSERT_TRUE(url) << input;
     EXPECT_EQ(url->href(), href) << input;
     EXPECT_EQ(Url::parse(url->href())->href(), url->href()) << input;
+  }
+}
+
+TEST(UrlParserTest, SameOriginComparesTupleOriginsOnly) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"https://app.test/a?x#y", "https://app.test/b", true},
+      {"https://app.test:443/", "https://app.test/", true},  // the default port is no port
+      {"https://app.test/", "http://app.test/", false},
+      {"https://app.test/", "https://app.test:8443/", false},
+      {"https://app.test/", "https://sub.app.test/", false},
+      {"blob:https://app.test/id", "https://app.test/", true},
+      // Opaque origins match nothing, not even the same address.
+      {"about:blank", "about:blank", false},
+      {"data:text/html,a", "data:text/html,b", false},
+      {"file:///a", "file:///a", false},
+      {"not an address", "not an address", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(same_origin(c.a, c.b), c.same) << c.a << " against " << c.b;
+    EXPECT_EQ(same_origin(c.b, c.a), c.same) << c.b << " against " << c.a;
   }
 }
 

@@ -117,4 +117,14 @@ std::string Url::origin() const {
   return "null";
 }
 
+bool same_origin(std::string_view a, std::string_view b) {
+  const std::optional<Url> first = Url::parse(a);
+  const std::optional<Url> second = Url::parse(b);
+  if (!first || !second) {
+    return false;
+  }
+  const std::string origin = first->origin();
+  return origin != "null" && origin == second->origin();
+}
+
 }  // namespace quarnel::url

@@ -61,4 +61,8 @@ class Url {
   friend class UrlBuilder;
 };
 
+// Whether both addresses parse and have the same tuple origin (scheme, host, port). An opaque
+// origin matches nothing, not even itself.
+bool same_origin(std::string_view a, std::string_view b);
+
 }  // namespace quarnel::url

@@ -70,17 +70,6 @@ void disable_link_preconnect(WebKitSettings* settings) {
   }
 }
 
-// Whether both addresses have the same (scheme, host, port) origin; opaque origins never match.
-bool same_tuple_origin(const std::string& a, const std::string& b) {
-  auto first = url::Url::parse(a);
-  auto second = url::Url::parse(b);
-  if (!first || !second) {
-    return false;
-  }
-  const std::string origin = first->origin();
-  return origin != "null" && origin == second->origin();
-}
-
 // What a media request asks for, and from whom. The engine does not say which frame asks;
 // camera, microphone and screen capture are off in other-origin frames unless the page
 // delegates them (the engine applies the permissions policy), so the request is the showing
@@ -310,7 +299,7 @@ void GtkNativeWebView::on_uri_changed(GObject*, GParamSpec*, gpointer data) {
   if (uri == nullptr || self->documents_.address().empty()) {
     return;
   }
-  if (same_tuple_origin(uri, self->documents_.address())) {
+  if (url::same_origin(uri, self->documents_.address())) {
     self->documents_.move_to(uri);
   }
 }
