@@ -189,6 +189,10 @@ std::string machine() {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const std::string only = argc > 2 ? argv[2] : "";
+  if (!only.empty() && only != "scheme" && only != "channel") {
+    std::fprintf(stderr, "usage: %s [RUNS] [scheme|channel]\n", argv[0]);
+    return 2;
+  }
   const std::string url = "http://127.0.0.1:" + std::to_string(QUARNEL_BENCH_PORT) + "/";
   const Program application{"quarnel", QUARNEL_BENCH_APP, {}};
   const Program floor{"floor", QUARNEL_BENCH_FLOOR, {url}};
