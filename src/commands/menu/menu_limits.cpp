@@ -35,7 +35,7 @@ Expected<MenuMeasure> measure_menu(const MenuObject& object) {
     MenuMeasure measure;
   };
   std::unordered_map<const MenuObject*, MenuMeasure> measured;
-  std::vector<Frame> path{{&object}};
+  std::vector<Frame> path{{&object, 0, {}}};
   // Counts a measured child into the container on top of the path.
   auto count_in = [&](const MenuMeasure& child) -> Expected<void> {
     Frame& top = path.back();
@@ -69,7 +69,7 @@ Expected<MenuMeasure> measure_menu(const MenuObject& object) {
       if (path.size() + 1 > kMaxMenuLevels) {
         return fail(menu_too_deep_text());
       }
-      path.push_back({&child});
+      path.push_back({&child, 0, {}});
       continue;
     }
     const MenuMeasure done{top.measure.entries, top.measure.levels + 1};
