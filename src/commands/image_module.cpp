@@ -104,12 +104,16 @@ bool ImageModule::handle(std::string_view command, Invocation& call) {
   return route(kCommands, command, runtime_, call);
 }
 
-std::span<const std::string_view> ImageModule::byte_array_keys(std::string_view command) const {
+std::span<const std::string_view> image_byte_array_keys(std::string_view command) {
   static constexpr std::string_view kNewKeys[] = {"rgba"};
   if (command == "new") {
     return kNewKeys;
   }
   return {};
+}
+
+std::span<const std::string_view> ImageModule::byte_array_keys(std::string_view command) const {
+  return image_byte_array_keys(command);
 }
 
 }  // namespace quarnel::commands

@@ -13,6 +13,9 @@ inline constexpr std::string_view kFromBytesText =
 inline constexpr std::string_view kFromPathText =
     "from_path is only supported if the `image-ico` or `image-png` Vantor features are enabled";
 
+// The top-level keys of `command`'s body read as arrays of byte numbers: "rgba" of `new`.
+std::span<const std::string_view> image_byte_array_keys(std::string_view command);
+
 // Serves, on the calling thread:
 //   new        "rgba" (integers 0..255), "width", "height" (unsigned 32-bit) -> the new id
 //   rgba       "rid" -> the image's bytes as a JSON array of numbers

@@ -62,4 +62,15 @@ const std::string* ShownDocuments::sender(std::string_view ticket) const {
   return nullptr;
 }
 
+const std::string* ShownDocuments::take_sender(std::string& text) const {
+  if (text.size() < kTicketLength) {
+    return nullptr;
+  }
+  const std::string* address = sender(std::string_view(text).substr(0, kTicketLength));
+  if (address != nullptr) {
+    text.erase(0, kTicketLength);
+  }
+  return address;
+}
+
 }  // namespace quarnel::platform

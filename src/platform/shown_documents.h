@@ -44,6 +44,11 @@ class ShownDocuments {
   // the last documents it replaced, as it was then. Null for any other text.
   const std::string* sender(std::string_view ticket) const;
 
+  // The sender of a text posted as a ticket followed by the message: the address as sender()
+  // gives it for the text's first kTicketLength bytes, which are then taken off `text`. Null,
+  // leaving `text` as it is, when the text does not start with a ticket known here.
+  const std::string* take_sender(std::string& text) const;
+
  private:
   struct Document {
     std::string ticket;

@@ -80,18 +80,24 @@ def scheme_request(method="POST", address="", absolute=False, forms=(1, 1, 1, 1,
     return data.remaining(body)
 
 
+def write_scheme(name, data):
+    """scheme_request and scheme_reader read the same input layout (support/scheme_input.h)."""
+    for target in ("scheme_request", "scheme_reader"):
+        write(target, name, data)
+
+
 def json_body(value):
     return json.dumps(value, separators=(",", ":"))
 
 
-write("scheme_request", "path_join",
+write_scheme("path_join",
       scheme_request(address="plugin%3Apath%7Cjoin", body=json_body({"paths": ["a", "../b"]})))
-write("scheme_request", "preflight", scheme_request(method="OPTIONS", forms=(0,) * 6))
-write("scheme_request", "inner_size", scheme_request(address="plugin%3Awindow%7Cinner_size"))
-write("scheme_request", "bytes_body",
+write_scheme("preflight", scheme_request(method="OPTIONS", forms=(0,) * 6))
+write_scheme("inner_size", scheme_request(address="plugin%3Awindow%7Cinner_size"))
+write_scheme("bytes_body",
       scheme_request(address="plugin%3Aimage%7Cnew", forms=(3, 1, 1, 1, 1, 0),
                      texts={0: "application/octet-stream"}, body=b"\x00\x01\xfe\xff"))
-write("scheme_request", "listen",
+write_scheme("listen",
       scheme_request(address="plugin%3Aevent%7Clisten",
                      body=json_body({"event": "halyx://resize",
                                      "target": {"kind": "Window", "label": "main"},
@@ -102,29 +108,30 @@ MENU_ITEMS = [
     {"text": "Checked", "checked": True},
     {"text": "More", "items": [{"item": {"About": {"name": "Q"}}}]},
 ]
-write("scheme_request", "menu_new",
+write_scheme("menu_new",
       scheme_request(address="plugin%3Amenu%7Cnew",
                      body=json_body({"kind": "Menu", "handler": "__CHANNEL__:5",
                                      "options": {"items": MENU_ITEMS}})))
-write("scheme_request", "channel_fetch",
+write_scheme("channel_fetch",
       scheme_request(address="plugin%3A__HALYX_CHANNEL__%7Cfetch", forms=(1, 1, 1, 1, 1, 1)))
-write("scheme_request", "wrong_key",
+write_scheme("wrong_key",
       scheme_request(address="plugin%3Apath%7Cnormalize", forms=(1, 3, 1, 1, 1, 0),
                      texts={1: "not-the-key"}, body=json_body({"path": "a/./b"})))
-write("scheme_request", "wrong_method",
+write_scheme("wrong_method",
       scheme_request(method="GET", address="plugin%3Apath%7Cjoin"))
-write("scheme_request", "asset",
+write_scheme("asset",
       scheme_request(method="GET", address="halyx://localhost/index.html", absolute=True,
                      forms=(0,) * 6, asset=True))
-write("scheme_request", "content_type_params",
+write_scheme("content_type_params",
       scheme_request(address="plugin%3Aapp%7Cversion", forms=(3, 1, 3, 3, 1, 0),
                      texts={0: 'application/json; charset="utf-8"', 2: "https://other.example",
                             3: "+4294967295"},
                      extras=(("X-Extra", "1"),)))
 
 
-# ---- channel_message ------------------------------------------------------------------------
-# flags (bit 0: a page address follows), [page address], message text.
+# ---- channel_message, channel_reader -------------------------------------------------------
+# channel_message: flags (bit 0: a page address follows), [page address], message text.
+# channel_reader: the ticket form (0: the showing document's ticket in front), message text.
 def message(cmd, payload, page=None, key=KEY, **extra):
     data = Input().flag(page is not None)
     if page is not None:
@@ -148,6 +155,17 @@ write("channel_message", "menu_items",
                                   "options": {"text": "File", "items": [
           {"text": "Quit", "accelerator": "Ctrl+Q", "handler": "__CHANNEL__:3"}]}}))
 write("channel_message", "not_json", Input().flag(False).remaining("{\"cmd\": "))
+# The documents' tickets as support/reader_dispatcher.h's counting source makes them.
+TICKETS = ["%02x" % n + "0" * 30 for n in (3, 2, 1)]  # the showing one's first
+write("channel_reader", "no_ticket", Input().byte(3).remaining(json_body({"cmd": "x"})))
+write("channel_reader", "replaced_document",
+      Input().byte(3).remaining(TICKETS[1] + json_body({
+          "cmd": "plugin:app|version", "callback": 1, "error": 2, "payload": {},
+          "__HALYX_INVOKE_KEY__": KEY})))
+write("channel_reader", "wrong_key",
+      Input().byte(0).remaining(json_body({"cmd": "plugin:app|version", "callback": 1, "error": 2,
+                                           "payload": {}, "__HALYX_INVOKE_KEY__": "nope"})))
+write("channel_reader", "not_json", Input().byte(0).remaining("{\"cmd\": "))
 write("channel_message", "missing_member",
       Input().flag(False).remaining(json_body({"cmd": "plugin:path|join", "callback": 1})))
 
@@ -312,3 +330,158 @@ write("command_args", "options_predefined",
 write("command_args", "position", arg_input("position", {"Logical": {"x": 1.5, "y": -2}}))
 write("command_args", "whole_body_array", arg_input("strings", ["a"], whole_body=True))
 write("command_args", "not_json", arg_input("string", b"\x00\x01not json"))
+
+
+# ---- real traffic -----------------------------------------------------------------------------
+# traffic.json: what the page scripts send for the real-window tests' calls
+# (capture_traffic.mjs). Each scheme request becomes a seed of both scheme fuzzers (with the
+# Origin header the engine adds), each channel text one of both channel fuzzers, and each body
+# one of json_body and, for the event commands, of events.
+TRAFFIC = json.loads((pathlib.Path(__file__).resolve().parent / "traffic.json").read_text())
+HEADER_ORDER = ["content-type", "halyx-invoke-key", "origin", "halyx-callback", "halyx-error",
+                "halyx-channel-id"]
+USUAL_VALUES = {"content-type": "application/json", "halyx-invoke-key": KEY, "origin": ORIGIN,
+                "halyx-callback": "1", "halyx-error": "2", "halyx-channel-id": "0"}
+
+
+def seed_name(uri_or_text, index):
+    command = uri_or_text.rsplit("/", 1)[-1].replace("%3A", ":").replace("%7C", "|")
+    return "traffic_%02d_%s" % (index, command.split("|")[-1])
+
+
+EVENT_COMMANDS = {"listen": 0, "unlisten": 1, "emit": 2, "emit_to": 3}
+event_calls = []
+for index, request in enumerate(TRAFFIC["scheme"]):
+    headers = dict(request["headers"], origin=ORIGIN)
+    forms, texts = [], {}
+    for position, name in enumerate(HEADER_ORDER):
+        if name not in headers:
+            forms.append(ABSENT)
+        elif headers[name] == USUAL_VALUES[name]:
+            forms.append(USUAL)
+        else:
+            forms.append(TEXT)
+            texts[position] = headers[name]
+    name = seed_name(request["uri"], index)
+    write_scheme(name, scheme_request(method=request["method"], address=request["uri"],
+                                      absolute=True, forms=forms, texts=texts,
+                                      body=request["body"]))
+    command = name.split("_", 2)[2]
+    image = "image%7Cnew" in request["uri"]
+    write("json_body", name, bytes([1 if image else 0]) + request["body"].encode())
+    if "event%7C" in request["uri"]:
+        event_calls.append((EVENT_COMMANDS[command], request["body"]))
+for index, text in enumerate(TRAFFIC["channel"]):
+    name = seed_name(json.loads(text)["cmd"], index)
+    write("channel_message", name, Input().flag(False).remaining(text))
+    write("channel_reader", name, Input().byte(0).remaining(TICKETS[0] + text))
+
+
+# ---- json_body --------------------------------------------------------------------------------
+# An options byte (bits 0-1: the keys read as bytes, 1 for "rgba"; bits 2-3: the depth limit;
+# bit 4 comments, bit 5 trailing commas, bit 6 invalid UTF-8), then the text.
+for name, options, text in [
+    ("bytes_and_beyond", 1, '{"rgba":[0,255,256,-1,1.0,1e2,"x",null],"width":1}'),
+    ("bytes_then_not", 1, '{"rgba":[1,2,3],"rgba":"again","w":-0}'),
+    ("not_then_bytes", 1, '{"rgba":{"a":[1]},"rgba":[4,5]}'),
+    ("numbers", 0, '[-0,0,-1,18446744073709551615,18446744073709551616,-9223372036854775808,'
+                   '-9223372036854775809,1.5e308,2e308,4.9e-324,1E+2,0.1e-1]'),
+    ("whitespace", 1, ' \t\r\n{ "rgba" : [ 1 , 2 ] } \n'),
+    ("nesting", 0, '[' * 128 + ']' * 128),
+    ("too_deep", 0, '[' * 129 + ']' * 129),
+    ("depth_one", 0b0101, '{"rgba":[1]}'),
+    ("comments_commas", 0b110001, '{"rgba":[1,/* c */2,],// x\n"a":[3,]}'),
+    ("invalid_utf8", 0b1000000, b'{"rgba":[1],"s":"\xff\xfe"}'),
+    ("escapes", 2, '{"a":[7],"\\u0072gba":[8],"s":"\\ud83d\\ude00\\n"}'),
+    ("empty_key", 3, '{"":[1,2],"":[]}'),
+    ("nested_key", 1, '{"x":{"rgba":[1,2]},"rgba":[[1]]}'),
+    ("huge_array", 1, '{"rgba":[' + ",".join(str(n % 256) for n in range(1500)) + "]}"),
+    ("trailing", 1, '{"rgba":[1]} x'),
+]:
+    write("json_body", name, bytes([options]) + (text if isinstance(text, bytes) else text.encode()))
+
+
+# ---- events -----------------------------------------------------------------------------------
+# Calls: a selector (bits 0-1 listen, unlisten, emit, emit_to; bits 2-3 the web view) and a body.
+def event_sequence(calls):
+    data = Input()
+    for selector, body in calls:
+        data.byte(selector).string(body if isinstance(body, str) else json_body(body))
+    return data
+
+
+write("events", "traffic", event_sequence(event_calls))
+write("events", "listen_and_emit", event_sequence([
+    (0, {"event": "a:b", "target": {"kind": "Window", "label": "main"}, "handler": 1}),
+    (4, {"event": "a:b", "target": {"kind": "AnyLabel", "label": "main"}, "handler": 2}),
+    (0, {"event": "a:b", "target": {"kind": "App"}, "handler": 3}),
+    (0, {"event": "a:b", "target": {"kind": "Any"}, "handler": 4}),
+    (3, {"target": {"kind": "Webview", "label": "main"}, "event": "a:b", "payload": [1]}),
+    (3, {"target": {"kind": "App"}, "event": "a:b"}),
+    (2, {"event": "a:b", "payload": {"deep": [[[]]]}}),
+    (1, {"event": "a:b", "eventId": 0}),
+    (2, {"event": "a:b"}),
+]))
+write("events", "names", event_sequence([
+    (0, {"event": "\u00e9v\u00e8nement-\u0661/\u2167_x", "target": {"kind": "Any"}, "handler": 1}),
+    (2, {"event": "it's"}),
+    (2, {"event": "a\u2028b"}),
+    (8, {"event": "gone", "target": {"kind": "Any"}, "handler": 1}),
+    (3, {"target": {"kind": "Tray", "label": "x"}, "event": "e"}),
+    (3, {"target": {"kind": "Window"}, "event": "e"}),
+]))
+
+
+# ---- menus ------------------------------------------------------------------------------------
+# Commands: an operation byte (op % 13: 0-1 new, 2 append, 3 prepend, 4 insert, 5 remove,
+# 6 remove_at, 7 set_as_app_menu, 8 popup, 9 items, 10 get, 11 set_as_window_menu or (bit 7)
+# create_default, 12 close), then its parts in the order menus_fuzzer.cpp reads them.
+MENU_KINDS = {"Menu": 0, "Submenu": 1, "MenuItem": 2, "Check": 3, "Icon": 4, "Predefined": 5}
+
+
+class MenuInput(Input):
+    def op(self, number):
+        return self.byte(number)
+
+    def refs(self, *held):
+        """An items list of references to held objects (by the order they were made)."""
+        self.byte(len(held) if len(held) < 5 else 224 + len(held) // 400 - 1)
+        for index in held:
+            self.byte(0).byte(index)
+        return self
+
+    def new(self, kind, text="", items=(), accelerator=""):
+        self.op(0).byte(MENU_KINDS[kind])
+        if kind in ("Menu", "Submenu"):
+            self.string(text).refs(*items)
+        elif kind != "Predefined":
+            self.string(text)
+            if kind == "MenuItem":
+                self.string(accelerator)
+        return self
+
+
+write("menus", "page_menu", MenuInput()
+      .new("MenuItem", "Small", accelerator="CmdOrCtrl+Shift+K")
+      .new("Check", "Check")
+      .new("Submenu", "Page", items=(0, 1))
+      .new("Menu", items=(2,))
+      .op(7).byte(3)                 # set_as_app_menu
+      .op(8).byte(3).byte(1)         # popup at a logical point
+      .op(9).byte(2)                 # items
+      .op(5).byte(2).byte(0)         # remove the first item
+      .op(12).byte(1))               # close the check item
+# One shared submenu shown hundreds of times: the bounds refuse it.
+write("menus", "shared_blowup", MenuInput()
+      .new("MenuItem", "x")
+      .new("Submenu", "A", items=(0,) * 400)
+      .new("Submenu", "B")
+      .op(2).byte(2).refs(*(1,) * 400)
+      .new("Menu", items=(2,))
+      .op(7).byte(3))
+write("menus", "cycle", MenuInput()
+      .new("Submenu", "A")
+      .new("Submenu", "B", items=(0,))
+      .op(2).byte(0).refs(1)
+      .op(4).byte(1).refs(1).byte(0)
+      .op(6).byte(1).byte(1).byte(0))

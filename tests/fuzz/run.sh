@@ -5,8 +5,9 @@
 #
 #   tests/fuzz/run.sh [SECONDS] [BUILD_DIR]     (defaults: 30 seconds per target, build-fuzz)
 #
-# Any crash, leak, undefined behaviour or slow input fails the run; the input that caused it is
-# kept as BUILD_DIR/fuzz-run/<target>/crash-* (or leak-*, timeout-*, ...) and its log beside it.
+# Any crash, leak, undefined behaviour or slow input (30 s, or what options/<target> sets) fails
+# the run; the input that caused it is kept as BUILD_DIR/fuzz-run/<target>/crash-* (or leak-*,
+# timeout-*, ...) and its log beside it.
 # To replay one: BUILD_DIR/tests/fuzz/<target>_fuzzer <file>. Targets run JOBS at a time
 # (default: one per processor). Installs missing Debian packages with apt-get, so the first run
 # on a fresh machine needs root.
@@ -46,6 +47,16 @@ fuzz_one() {
     -print_final_stats=1 -artifact_prefix="$out/")
   if [ -f "$fuzz_dir/dict/$name.dict" ]; then
     options+=(-dict="$fuzz_dir/dict/$name.dict")
+  fi
+  # A target's own libFuzzer options, one a line, come last and so win (options/<target>).
+  if [ -f "$fuzz_dir/options/$name" ]; then
+    local word
+    while read -r word; do
+      case "$word" in
+        '' | '#'*) ;;
+        *) options+=("$word") ;;
+      esac
+    done <"$fuzz_dir/options/$name"
   fi
   if "$build_dir/tests/fuzz/${name}_fuzzer" "${options[@]}" "$out/corpus" >"$out/log" 2>&1; then
     say "passed  $name ($(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$out/log" |

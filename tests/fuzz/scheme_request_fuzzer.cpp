@@ -1,79 +1,17 @@
 // Scheme requests as a page (or anything else able to reach the web view's schemes) might send
-// them: method, address, headers and body, read and dispatched by the whole application.
-//
-// Input layout (FuzzedDataProvider): a selector byte (scheme, method), the address, then per
-// transport header a presence flag and either its well-formed value or fuzzed text, then up to
-// four extra headers, then the body (the rest).
+// them: method, address, headers and body, read and dispatched by the whole application. The
+// input layout is support/scheme_input.h's.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 #include "support/fuzz_app.h"
-
-namespace {
-
-using quarnel::fuzz::FuzzApp;
-
-// A transport header and the value a well-behaved page sends in it.
-struct KnownHeader {
-  const char* name;
-  const char* usual;
-};
-
-constexpr std::array<KnownHeader, 6> kKnownHeaders{{
-    {"Content-Type", "application/json"},
-    {"Halyx-Invoke-Key", FuzzApp::kInvokeKey},
-    {"Origin", "https://app.quarnel.test"},
-    {"Halyx-Callback", "1"},
-    {"Halyx-Error", "2"},
-    {"Halyx-Channel-Id", "0"},
-}};
-
-std::string method_of(std::uint8_t selector, FuzzedDataProvider& input) {
-  switch (selector % 8) {
-    case 0:
-      return "OPTIONS";
-    case 1:
-      return "GET";
-    case 2:
-      return input.ConsumeRandomLengthString(8);
-    default:
-      return "POST";
-  }
-}
-
-quarnel::platform::SchemeRequest read_request(FuzzedDataProvider& input, std::uint8_t selector) {
-  quarnel::platform::SchemeRequest request;
-  request.method = method_of(selector, input);
-  std::string address = input.ConsumeRandomLengthString(256);
-  request.uri = input.ConsumeBool() ? address : "ipc://localhost/" + address;
-  for (const KnownHeader& header : kKnownHeaders) {
-    const std::uint8_t form = input.ConsumeIntegral<std::uint8_t>();
-    if (form % 4 == 0) {
-      continue;  // absent
-    }
-    request.headers.add(header.name,
-                        form % 4 == 3 ? input.ConsumeRandomLengthString(64) : header.usual);
-  }
-  const int extra = input.ConsumeIntegralInRange(0, 4);
-  for (int i = 0; i < extra; ++i) {
-    std::string name = input.ConsumeRandomLengthString(24);
-    request.headers.add(std::move(name), input.ConsumeRandomLengthString(64));
-  }
-  request.body = input.ConsumeRemainingBytes<std::uint8_t>();
-  return request;
-}
-
-}  // namespace
+#include "support/scheme_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const auto selector = input.ConsumeIntegral<std::uint8_t>();
-  // One request in eight goes to the asset scheme, which serves the same web view.
-  const std::string scheme = (selector >> 3) % 8 == 0 ? "halyx" : "ipc";
-  FuzzApp app;
-  app.send(scheme, read_request(input, selector));
+  quarnel::fuzz::SchemeInput request = quarnel::fuzz::read_scheme_input(input);
+  quarnel::fuzz::FuzzApp app;
+  app.send(request.scheme, std::move(request.request));
   return 0;
 }

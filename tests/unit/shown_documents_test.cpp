@@ -61,6 +61,34 @@ TEST(ShownDocuments, ASameDocumentNavigationMovesOnlyTheShowingDocument) {
   EXPECT_EQ(address_of(documents, first), "https://app.test/");
 }
 
+TEST(ShownDocuments, ATextBehindAKnownTicketLosesItAndNamesItsSender) {
+  ShownDocuments documents;
+  const std::string old_ticket = documents.commit("https://app.test/old");
+  const std::string ticket = documents.commit("https://app.test/new");
+  struct Case {
+    std::string text;
+    const char* sender;  // null: refused, the text kept as it was
+    std::string rest;
+  };
+  const Case cases[] = {
+      {ticket + "{\"cmd\":1}", "https://app.test/new", "{\"cmd\":1}"},
+      {old_ticket + "x", "https://app.test/old", "x"},
+      {ticket, "https://app.test/new", ""},
+      {ticket.substr(0, 31), nullptr, ticket.substr(0, 31)},
+      {"0" + ticket, nullptr, "0" + ticket},
+      {std::string(32, '0') + "{}", nullptr, std::string(32, '0') + "{}"},
+      {"", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    const std::string* sender = documents.take_sender(text);
+    EXPECT_EQ(sender != nullptr ? sender->c_str() : "(none)",
+              std::string(c.sender != nullptr ? c.sender : "(none)"))
+        << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+}
+
 TEST(ShownDocuments, AFailedRandomSourceLeavesTheDocumentWithoutATicket) {
   BreakableRandom random;
   ShownDocuments documents(random);

@@ -89,15 +89,10 @@ ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents)
   // The common case first: a text behind its ticket.
   if (jsc_value_is_string(posted)) {
     std::string text = text_of(posted);
-    constexpr std::size_t kTicketLength = ShownDocuments::kTicketLength;
-    const std::string* sender =
-        text.size() >= kTicketLength
-            ? documents.sender(std::string_view(text).substr(0, kTicketLength))
-            : nullptr;
+    const std::string* sender = documents.take_sender(text);
     if (sender == nullptr) {
       return {};
     }
-    text.erase(0, kTicketLength);
     return {ChannelPost::Kind::message, std::move(text), *sender};
   }
   // Any other value, and a ticket request, as an object; each property read makes a wrapper.
