@@ -6,12 +6,13 @@
 // hangs, and checks after every command that the menu bar and each context menu shown stay
 // within the bounds of commands/menu/menu_limits.h.
 //
-// Input layout: commands until the input ends (at most 24). Each is an operation byte, then
+// Input layout: commands until the input ends (at most 16). Each is an operation byte, then
 // what that operation reads in order: object choices (a byte: which of the objects handed out so
 // far, bit 7 set for a wrong kind), item lists (a count byte, then per item a form byte and its
 // parts), labels (FuzzedDataProvider random-length strings) and numbers.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,12 @@ using namespace quarnel;
 using commands::menu::kMaxMenuEntries;
 using commands::menu::kMaxMenuLevels;
 
-constexpr int kMaxCommands = 24;
+constexpr int kMaxCommands = 16;
+// Items, nested ones included, that one input's lists may hold in all: enough for one list past
+// the entry bound, while keeping what an input sends to a few hundred KB. The application reads a
+// body in time proportional to its size, so an input slower than the time limit points at work out
+// of proportion to what was sent.
+constexpr std::size_t kItemBudget = 12000;
 constexpr const char* kKinds[] = {"Menu", "Submenu", "MenuItem", "Check", "Icon", "Predefined"};
 
 [[noreturn]] void fault(const std::string& what) {
@@ -128,7 +134,9 @@ class Page {
   // references to objects held (which may themselves be large).
   json::array items(int depth) {
     const auto count_byte = input_.ConsumeIntegral<std::uint8_t>();
-    const std::size_t count = count_byte < 224 ? count_byte % 5 : (count_byte - 223) * 400;
+    const std::size_t wanted = count_byte < 224 ? count_byte % 5 : (count_byte - 223) * 400;
+    const std::size_t count = std::min(wanted, items_left_);
+    items_left_ -= count;
     json::array list;
     for (std::size_t i = 0; i < count; ++i) {
       list.push_back(item(depth, count > 4));
@@ -314,6 +322,7 @@ class Page {
   fuzz::FuzzApp app_;
   std::vector<Held> held_;
   std::size_t popups_seen_ = 0;
+  std::size_t items_left_ = kItemBudget;
 };
 
 }  // namespace

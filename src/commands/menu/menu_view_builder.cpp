@@ -103,6 +103,8 @@ MenuEntryView entry_view(const MenuObject& object) {
     case MenuKind::menu:
     case MenuKind::submenu:
       view.kind = MenuEntryView::Kind::submenu;
+      // Entries are large; a menu near the bounds is redrawn on every change to it.
+      view.children.reserve(object.children.size());
       for (const auto& child : object.children) {
         view.children.push_back(entry_view(*child));
       }
@@ -137,6 +139,7 @@ MenuEntryView entry_view(const MenuObject& object) {
 
 platform::MenuBarView bar_view(const MenuObject& menu) {
   platform::MenuBarView bar;
+  bar.entries.reserve(menu.children.size());
   for (const auto& child : menu.children) {
     bar.entries.push_back(entry_view(*child));
   }
