@@ -159,7 +159,7 @@ void MessageChannelVersion(benchmark::State& state) {
       std::string(R"({"cmd":"plugin:app|version","callback":1,"error":2,"payload":{},)") +
       R"("options":{},"__HALYX_INVOKE_KEY__":")" + kKey + R"("})";
   for (auto _ : state) {
-    app.webview->handler().on_script_message(message, app.webview->url());
+    app.webview->handler().on_script_message(message, app.webview->document());
   }
   benchmark::DoNotOptimize(app.webview->scripts_run().size());
 }

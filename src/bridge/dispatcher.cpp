@@ -95,7 +95,8 @@ void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder
                   std::move(to_module.grants),
                   std::string(caller.window_label),
                   std::string(caller.webview_label),
-                  std::move(responder)};
+                  std::move(responder),
+                  caller.document};
   if (!module->handle(call.command, call)) {
     call.responder.reject(command_not_found_text(call.command));
   }

@@ -18,6 +18,7 @@
 #include "bridge/responder.h"
 #include "definition/access_policy.h"
 #include "platform/http.h"
+#include "platform/page_document.h"
 #include "platform/scheme_responder.h"
 
 namespace quarnel::bridge {
@@ -31,6 +32,9 @@ struct Invocation {
   std::string window_label;
   std::string webview_label;
   Responder responder;
+  // The document that made the call, while it shows; 0 when it is no longer known (its window
+  // has moved on). What a call registers for later deliveries belongs to this document.
+  platform::DocumentId document = 0;
 };
 
 // Argument reading against the call's body and bare command name (command_args.h). An array of
@@ -90,10 +94,11 @@ class ModuleRegistry {
   ModuleNames names_;
 };
 
-// Who sent the call: labels read at arrival.
+// Who sent the call: labels read at arrival, and the document (0 when not known).
 struct CallerContext {
   std::string_view window_label;
   std::string_view webview_label;
+  platform::DocumentId document = 0;
 };
 
 // The line written to standard error for a request with a wrong invoke key.

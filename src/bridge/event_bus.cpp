@@ -161,11 +161,17 @@ class EventBus::Audience {
 
 EventBus::EventBus(ScriptSink& sink) : sink_(sink) {}
 
-Expected<EventId> EventBus::listen(std::string_view webview_label, const EventName& event,
-                                   const EventTarget& target, CallbackId handler) {
+Expected<EventId> EventBus::listen(std::string_view webview_label, platform::DocumentId document,
+                                   const EventName& event, const EventTarget& target,
+                                   CallbackId handler) {
   const EventId id = next_id();
   std::lock_guard lock(mutex_);
-  if (auto ran = sink_.run_script(webview_label, listen_script(event.text(), target, id, handler));
+  if (const auto showing = documents_.find(webview_label);
+      showing != documents_.end() && showing->second != document) {
+    return id;  // its document is gone: there is no one to register for
+  }
+  if (auto ran = sink_.run_script(webview_label, document,
+                                  listen_script(event.text(), target, id, handler));
       !ran) {
     return fail(std::move(ran).error());
   }
@@ -175,6 +181,14 @@ Expected<EventId> EventBus::listen(std::string_view webview_label, const EventNa
   }
   webview->second[event.text()].insert(PageListener{target, id});
   return id;
+}
+
+void EventBus::begin_document(std::string_view webview_label, platform::DocumentId document) {
+  std::lock_guard lock(mutex_);
+  documents_.insert_or_assign(std::string(webview_label), document);
+  if (const auto ended = page_listeners_.find(webview_label); ended != page_listeners_.end()) {
+    page_listeners_.erase(ended);
+  }
 }
 
 void EventBus::unlisten(std::string_view event, EventId id) {
@@ -236,7 +250,9 @@ Expected<void> EventBus::deliver(const Audience& audience, std::string_view even
           ids.push_back(listener.id);
         }
       }
-      return sink_.run_script(webview_label, delivery_script(event, *payload_json, ids));
+      const auto document = documents_.find(webview_label);
+      return sink_.run_script(webview_label, document != documents_.end() ? document->second : 0,
+                              delivery_script(event, *payload_json, ids));
     };
     if (live) {
       for (const std::string& label : *live) {

@@ -20,6 +20,12 @@
 // Scripts go to the web views through a ScriptSink (script_sink.h), which the owner of the web
 // views implements.
 //
+// A page listener belongs to the document that registered it. The owner of the web views tells
+// the bus of every document that commits (begin_document); the listeners of the document it
+// replaced end there, page and native registries alike, so they neither hear events nor keep a
+// window open. A listen from a document that is no longer showing registers nothing. Every
+// script goes to the web view for its current document only.
+//
 // Threads: every member may be called from any thread. One lock guards the registry; it is held
 // while the ids are collected and the scripts requested (and, for listen, while the
 // registration script is requested and the entry added), so that the scripts reach each web
@@ -107,9 +113,14 @@ class EventBus {
 
   // Takes the next id, runs the registration script in `webview_label` and, once the script was
   // requested, registers (target, id) for that web view. A script that cannot be run fails the
-  // call with the sink's error and registers nothing (the id stays used).
-  Expected<EventId> listen(std::string_view webview_label, const EventName& event,
-                           const EventTarget& target, CallbackId handler);
+  // call with the sink's error and registers nothing (the id stays used). When the bus was told
+  // of a document for the web view and `document` is another one (the caller has been
+  // replaced), nothing is run or registered and the id is answered all the same.
+  Expected<EventId> listen(std::string_view webview_label, platform::DocumentId document,
+                           const EventName& event, const EventTarget& target, CallbackId handler);
+  // Document `document` now shows in `webview_label`: the page listeners registered there
+  // before end.
+  void begin_document(std::string_view webview_label, platform::DocumentId document);
   // Removes the page listener `id` of `event` in every web view; unknown ids are ignored.
   void unlisten(std::string_view event, EventId id);
 
@@ -181,6 +192,8 @@ class EventBus {
 
   mutable std::mutex mutex_;
   std::map<std::string, EventSets, std::less<>> page_listeners_;  // by web-view label
+  // The document showing in each web view, as far as the bus was told.
+  std::map<std::string, platform::DocumentId, std::less<>> documents_;
   std::map<EventId, NativeEntry> native_listeners_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/expected.h"
+#include "platform/page_document.h"
 
 namespace quarnel::bridge {
 
@@ -13,11 +14,15 @@ class ScriptSink {
  public:
   virtual ~ScriptSink() = default;
 
-  // Runs `script` in the main frame of the web view `webview_label`; fails when it cannot be run
-  // (web view gone, event loop ended). Scripts must reach each web view in the order requested.
-  // Called from any thread, under the bus's lock: it must not call back into the bus, and from
-  // a worker thread it must hand the script over without waiting for the main thread.
-  virtual Expected<void> run_script(std::string_view webview_label, std::string script) = 0;
+  // Runs `script` in the main frame of the web view `webview_label`, only while it shows
+  // `document` (the one the bus was last told of for that web view; 0 when it was told of none);
+  // fails when it cannot be run (web view gone, event loop ended). A script for a document that
+  // is no longer showing is dropped without failing. Scripts must reach each web view in the
+  // order requested. Called from any thread, under the bus's lock: it must not call back into the
+  // bus, and from a worker thread it must hand the script over without waiting for the main
+  // thread.
+  virtual Expected<void> run_script(std::string_view webview_label, platform::DocumentId document,
+                                    std::string script) = 0;
 
   // The labels of the web views that exist now, in the order delivery visits them; nullopt
   // lets delivery visit every web view the bus holds listeners of, in label order. Called

@@ -50,6 +50,14 @@ class AppRuntime {
   // Runs a script in the main frame of a web view, from any thread; scripts run in the order
   // requested. Fails when the web view is gone or the event loop has ended.
   virtual Expected<void> evaluate_script(std::string_view webview_label, std::string script) = 0;
+  // The same, run only while the web view shows `document` (a call's Invocation::document):
+  // dropped once another document has replaced it, and when `document` is 0. A runtime that
+  // does not tell documents apart runs it as evaluate_script does.
+  virtual Expected<void> evaluate_in_document(std::string_view webview_label,
+                                              platform::DocumentId document, std::string script) {
+    (void)document;
+    return evaluate_script(webview_label, std::move(script));
+  }
 
   // Resource tables; null when that window or web view is gone.
   virtual ResourceTable& app_resources() = 0;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/page_document.h"
 #include "platform/secure_random.h"
 
 namespace quarnel::platform {
@@ -28,32 +29,38 @@ class ShownDocuments {
 
   explicit ShownDocuments(RandomSource& random = system_random()) : random_(random) {}
 
-  // A new document shows at `address`. Returns its ticket (kTicketLength hexadecimal digits from
-  // the secure random source), or the empty text when the source failed: such a document has no
-  // ticket, and no message speaks for it.
-  std::string commit(std::string address);
+  // A new document shows at `address`, with an opaque security origin when `opaque_origin`.
+  // It gets the next DocumentId (the first is 1). Returns its ticket (kTicketLength hexadecimal
+  // digits from the secure random source), or the empty text when the source failed: such a
+  // document has no ticket, and no message speaks for it.
+  std::string commit(std::string address, bool opaque_origin = false);
 
   // The showing document's address changed without a commit (a same-document navigation).
   void move_to(std::string address);
 
-  // The showing document's address (empty before the first commit) and ticket.
-  const std::string& address() const;
+  // The showing document (id 0 and an empty address before the first commit), its ticket, and
+  // the address it committed at (before any same-document navigation).
+  const PageDocument& showing() const;
+  const std::string& address() const { return showing().address; }
   const std::string& ticket() const;
+  const std::string& start_address() const;
 
-  // The address of the document whose ticket is `ticket`: the showing one's, or that of one of
-  // the last documents it replaced, as it was then. Null for any other text.
-  const std::string* sender(std::string_view ticket) const;
+  // The document whose ticket is `ticket`: the showing one, or one of the last documents it
+  // replaced, as it was then. Null for any other text.
+  const PageDocument* sender(std::string_view ticket) const;
 
-  // The sender of a text posted as a ticket followed by the message: the address as sender()
+  // The sender of a text posted as a ticket followed by the message: the document as sender()
   // gives it for the text's first kTicketLength bytes, which are then taken off `text`. Null,
   // leaving `text` as it is, when the text does not start with a ticket known here.
-  const std::string* take_sender(std::string& text) const;
+  const PageDocument* take_sender(std::string& text) const;
 
  private:
   struct Document {
     std::string ticket;
-    std::string address;
+    PageDocument document;
+    std::string start_address;
   };
+  DocumentId last_id_ = 0;
   RandomSource& random_;
   std::deque<Document> documents_;  // the showing one first
 };

@@ -14,6 +14,7 @@
 #include "platform/http.h"
 #include "platform/main_thread.h"
 #include "platform/menu_view.h"
+#include "platform/page_document.h"
 #include "platform/rgba_image.h"
 #include "platform/scheme_responder.h"
 
@@ -82,11 +83,14 @@ class WebViewHandler {
   virtual ~WebViewHandler() = default;
   virtual void on_scheme_request(const std::string& scheme, SchemeRequest request,
                                  SchemeResponder responder) = 0;
-  // A text that a top-frame document posted to the message handler, with the address that
-  // document had when it posted: the showing one's (NativeWebView::url()), or, for a message the
-  // replaced document posted just before the next one committed, the replaced one's. Messages
-  // from a frame below the top one never arrive here.
-  virtual void on_script_message(std::string text, const std::string& sender_address) = 0;
+  // A text that a top-frame document posted to the message handler, with that document as it was
+  // when it posted: the showing one (NativeWebView::document()), or, for a message the replaced
+  // document posted just before the next one committed, the replaced one. Messages from a frame
+  // below the top one never arrive here.
+  virtual void on_script_message(std::string text, const PageDocument& sender) = 0;
+  // A new document has committed in the main frame (a navigation, a reload, a return from the
+  // back-forward cache); NativeWebView::document() is now this one.
+  virtual void on_document_committed(const PageDocument& document) = 0;
   virtual void on_web_process_terminated() = 0;
   virtual void on_drag(const DragEvent& event) = 0;
   // A press or release of the back (3) or forward (4) mouse button over the web view.
@@ -114,6 +118,13 @@ class NativeWebView {
   // Runs a script in the main frame. Scripts run in request order; those requested before the
   // first page commit are held until it.
   virtual void evaluate_script(std::string script) = 0;
+  // Runs a script in the main frame only if it still holds document `document` when the script
+  // gets there; otherwise the script is dropped. A script requested before the first commit is
+  // held until it, as above.
+  virtual void evaluate_script_in(DocumentId document, std::string script) = 0;
+  // The document showing: the one last committed, followed through its same-document
+  // navigations (id 0 before the first commit).
+  virtual PageDocument document() const = 0;
   // The address of the document showing: the one last committed (a load that has not committed
   // yet changes nothing), followed through its same-document navigations. Empty before the first
   // commit. Every decision about "the page in this web view" reads this one.

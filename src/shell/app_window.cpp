@@ -47,8 +47,11 @@ void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeReq
   shell_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
 }
 
-void AppWindow::on_script_message(std::string text, const std::string& sender_address) {
-  shell_.handle_script_message(*this, std::move(text), sender_address);
+void AppWindow::on_script_message(std::string text, const platform::PageDocument& sender) {
+  shell_.handle_script_message(*this, std::move(text), sender);
+}
+void AppWindow::on_document_committed(const platform::PageDocument& document) {
+  shell_.handle_document_committed(*this, document);
 }
 void AppWindow::on_web_process_terminated() {
   shell_.handle_web_process_terminated(*this);

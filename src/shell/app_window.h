@@ -44,7 +44,8 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   // platform::WebViewHandler
   void on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
                          platform::SchemeResponder responder) override;
-  void on_script_message(std::string text, const std::string& sender_address) override;
+  void on_script_message(std::string text, const platform::PageDocument& sender) override;
+  void on_document_committed(const platform::PageDocument& document) override;
   void on_web_process_terminated() override;
   void on_drag(const platform::DragEvent& event) override;
   void on_extra_button(const platform::ExtraButtonEvent& event) override;

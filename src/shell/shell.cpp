@@ -213,45 +213,54 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   return {};
 }
 
-bridge::CallerContext Shell::caller_of(const AppWindow& window) {
-  return {window.label(), window.webview_label()};
+bridge::CallerContext Shell::caller_of(const AppWindow& window, platform::DocumentId document) {
+  return {window.label(), window.webview_label(), document};
 }
 
 void Shell::handle_script_message(AppWindow& window, std::string text,
-                                  const std::string& sender_address) {
+                                  const platform::PageDocument& sender) {
   if (native_webview(window.webview_label()) == nullptr) {
     return;  // no web view with that label: the message is dropped
   }
-  // Judged by the document that posted it, which may have been replaced since.
-  auto sender = url::Url::parse(sender_address);
-  if (!sender) {
-    sender = url::Url::parse("about:blank");
+  // Judged by the document that posted it, which may have been replaced since, and by its
+  // security origin: a document whose origin is opaque is of no site, whatever its address.
+  auto page = sender.opaque_origin ? std::nullopt : url::Url::parse(sender.address);
+  if (!page) {
+    page = url::Url::parse("about:blank");
   }
   bridge::ScriptEvaluator answer = [this, label = window.webview_label(),
-                                    address = sender_address](std::string script) {
+                                    sender](std::string script) {
     (void)main_thread_.run_here_or_post(
-        [this, label, address, script = std::move(script)]() mutable {
-          run_answer_script(label, address, std::move(script));
+        [this, label, sender, script = std::move(script)]() mutable {
+          run_answer_script(label, sender, std::move(script));
         });
   };
-  bridge::serve_channel_message(*dispatcher_, text, *sender, caller_of(window), std::move(answer));
+  bridge::serve_channel_message(*dispatcher_, text, *page, caller_of(window, sender.id),
+                                std::move(answer));
 }
 
-void Shell::run_answer_script(const std::string& webview_label, const std::string& sender_address,
-                              std::string script) {
-  // An answer is a script run in whatever document shows when it is ready: it goes only to one of
-  // the sender's origin (the sender, or a reload of it, which warns of callbacks it lacks), never
-  // to a page of another origin that the window went to meanwhile.
+void Shell::handle_document_committed(AppWindow& window, const platform::PageDocument& document) {
+  // The page-side state of the replaced document is gone with it; so are the listeners it
+  // registered here. Its menu channels stay held but reach only their own document.
+  events_->begin_document(window.webview_label(), document.id);
+}
+
+void Shell::run_answer_script(const std::string& webview_label,
+                              const platform::PageDocument& sender, std::string script) {
+  // An answer is a script run in whatever document shows when it is ready: it goes only to the
+  // sender or to one of the sender's origin (a reload of it, which warns of callbacks it lacks),
+  // never to a page of another origin that the window went to meanwhile, nor from or to a
+  // document whose origin is opaque unless it is the sender itself.
   platform::NativeWebView* webview = native_webview(webview_label);
   if (webview == nullptr) {
     return;
   }
-  const std::string showing = webview->url();
-  // The common case, the sender still showing, parses nothing.
-  if (showing != sender_address && !url::same_origin(showing, sender_address)) {
+  const platform::PageDocument showing = webview->document();
+  if (showing.id != sender.id && (showing.opaque_origin || sender.opaque_origin ||
+                                  !url::same_origin(showing.address, sender.address))) {
     return;
   }
-  webview->evaluate_script(std::move(script));
+  webview->evaluate_script_in(showing.id, std::move(script));
 }
 
 void Shell::handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) {
@@ -326,8 +335,28 @@ Expected<void> Shell::evaluate_script(std::string_view webview_label, std::strin
       });
 }
 
-Expected<void> Shell::run_script(std::string_view webview_label, std::string script) {
-  return evaluate_script(webview_label, std::move(script));
+Expected<void> Shell::evaluate_in_document(std::string_view webview_label,
+                                           platform::DocumentId document, std::string script) {
+  {
+    std::lock_guard lock(windows_mutex_);
+    if (windows_.find(webview_label) == windows_.end()) {
+      return fail("webview not found");
+    }
+  }
+  if (document == 0) {
+    return {};  // for a document that is not known: it is gone
+  }
+  return main_thread_.run_here_or_post(
+      [this, label = std::string(webview_label), document, script = std::move(script)]() mutable {
+        if (platform::NativeWebView* webview = native_webview(label)) {
+          webview->evaluate_script_in(document, std::move(script));
+        }
+      });
+}
+
+Expected<void> Shell::run_script(std::string_view webview_label, platform::DocumentId document,
+                                 std::string script) {
+  return evaluate_in_document(webview_label, document, std::move(script));
 }
 
 std::optional<std::vector<std::string>> Shell::live_webviews() const {
@@ -450,7 +479,17 @@ void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
       responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));
       return;
     }
-    bridge::serve_scheme_request(*dispatcher_, std::move(request), caller_of(window),
+    // The call is the showing document's when it comes from the showing document's origin; one
+    // from another origin (a document the window has left) is of no document known.
+    platform::DocumentId document = 0;
+    if (platform::NativeWebView* webview = native_webview(window.webview_label())) {
+      const platform::PageDocument showing = webview->document();
+      const auto origin = request.headers.find(protocol::kOriginHeader);
+      if (origin && !showing.opaque_origin && url::same_origin(showing.address, *origin)) {
+        document = showing.id;
+      }
+    }
+    bridge::serve_scheme_request(*dispatcher_, std::move(request), caller_of(window, document),
                                  std::move(responder));
   }
 }

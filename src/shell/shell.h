@@ -66,10 +66,12 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   void handle_scheme_request(AppWindow& window, const std::string& scheme,
                              platform::SchemeRequest request, platform::SchemeResponder responder);
   void handle_script_message(AppWindow& window, std::string text,
-                             const std::string& sender_address);
-  // Runs the answer to a message-channel call of the document at `sender_address` in the web
-  // view, if the document showing there is that one or has its origin.
-  void run_answer_script(const std::string& webview_label, const std::string& sender_address,
+                             const platform::PageDocument& sender);
+  // A new document shows in `window`: what the document before it registered ends.
+  void handle_document_committed(AppWindow& window, const platform::PageDocument& document);
+  // Runs the answer to a message-channel call of document `sender` in the web view, if the
+  // document showing there is that one or has its origin (neither being opaque).
+  void run_answer_script(const std::string& webview_label, const platform::PageDocument& sender,
                          std::string script);
   void handle_web_process_terminated(AppWindow& window);
   void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
@@ -92,20 +94,23 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   std::vector<commands::WebviewEntry> webviews() const override;
   std::optional<std::string> window_of_webview(std::string_view webview_label) const override;
   Expected<void> evaluate_script(std::string_view webview_label, std::string script) override;
+  Expected<void> evaluate_in_document(std::string_view webview_label, platform::DocumentId document,
+                                      std::string script) override;
   commands::ResourceTable& app_resources() override { return app_resources_; }
   std::shared_ptr<commands::ResourceTable> window_resources(std::string_view label) override;
   std::shared_ptr<commands::ResourceTable> webview_resources(std::string_view label) override;
   commands::menu::AppMenus* app_menus() override { return &menus_; }
 
   // bridge::ScriptSink: the event bus's scripts go to the web views through evaluate_script.
-  Expected<void> run_script(std::string_view webview_label, std::string script) override;
+  Expected<void> run_script(std::string_view webview_label, platform::DocumentId document,
+                            std::string script) override;
   std::optional<std::vector<std::string>> live_webviews() const override;
 
  private:
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
-  // A call from `window`'s web view.
-  bridge::CallerContext caller_of(const AppWindow& window);
+  // A call from document `document` of `window`'s web view.
+  bridge::CallerContext caller_of(const AppWindow& window, platform::DocumentId document);
   void close_event_loop();
   void release_page_objects();
 

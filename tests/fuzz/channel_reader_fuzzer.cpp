@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text += input.ConsumeRemainingBytesAsString();
 
   const std::string posted = text;
-  const std::string* sender = documents.shown.take_sender(text);
+  const platform::PageDocument* sender = documents.shown.take_sender(text);
   if (sender == nullptr) {
     if (text != posted) {
       fault("a text behind no known ticket was changed");
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fault("the ticket was not taken off exactly");
   }
   // The shell judges an address it cannot read as about:blank.
-  auto page = url::Url::parse(*sender);
+  auto page = url::Url::parse(sender->address);
   if (!page) {
     page = url::Url::parse("about:blank");
   }

@@ -48,7 +48,8 @@ constexpr std::string_view kWebviews[] = {"main", "other", "gone", "main"};
 // Web views that record their scripts; "gone" refuses them.
 class RecordingViews final : public bridge::ScriptSink {
  public:
-  Expected<void> run_script(std::string_view webview_label, std::string script) override {
+  Expected<void> run_script(std::string_view webview_label, platform::DocumentId,
+                            std::string script) override {
     if (webview_label == "gone") {
       return fail("webview not found");
     }
@@ -189,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         check_name(args->event);
         check_target(args->target);
-        auto id = bus.listen(webview, args->event, args->target, args->handler);
+        auto id = bus.listen(webview, 0, args->event, args->target, args->handler);
         if (id) {
           listeners.push_back({std::string(webview), args->event.text(), args->target, *id});
         } else if (webview != "gone") {

@@ -2,6 +2,9 @@
 // messages as the page sends them, through the access check to the modules.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "support/headless_app.h"
 
 namespace quarnel::testing {
@@ -83,12 +86,13 @@ TEST(BridgeThroughShell, MessageChannelAnswersWithCallbackScripts) {
   auto& webview = app.webview();
   webview.set_url("https://app.quarnel.test/page");
   const auto before = webview.scripts_run().size();
-  webview.handler().on_script_message(channel_message("plugin:app|version", "{}"), webview.url());
+  webview.handler().on_script_message(channel_message("plugin:app|version", "{}"),
+                                      webview.document());
   app.system().drain();
   ASSERT_EQ(webview.scripts_run().size(), before + 1);
   EXPECT_EQ(webview.scripts_run().back(), R"(window.__HALYX_INTERNALS__.runCallback(7, "0.1.0"))");
 
-  webview.handler().on_script_message("{not json", webview.url());
+  webview.handler().on_script_message("{not json", webview.document());
   app.system().drain();
   ASSERT_EQ(webview.scripts_run().size(), before + 2);
   EXPECT_EQ(webview.scripts_run().back().rfind("console.error(\"", 0), 0u);
@@ -96,7 +100,7 @@ TEST(BridgeThroughShell, MessageChannelAnswersWithCallbackScripts) {
 
 TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithinItsOrigin) {
   // A message can reach the program after its document was replaced. It speaks for the document
-  // that posted it; its answer goes only to a document of that one's origin.
+  // that posted it; its answer goes only to that document or one of its origin.
   constexpr const char* kFrontEnd = "https://app.quarnel.test/page";
   constexpr const char* kRemote = "https://evil.test/";
   struct Case {
@@ -114,7 +118,8 @@ TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithin
       // A reload of the front end: served and answered into the new document.
       {"https://app.quarnel.test/other", kFrontEnd, true,
        "window.__HALYX_INTERNALS__.runCallback(7, null)"},
-      // An address that cannot be read is judged as about:blank, and its answers still reach it.
+      // An address that cannot be read is judged as about:blank, and its answers still reach it
+      // (the sender is the document showing).
       {"no address", "no address", false,
        R"(window.__HALYX_INTERNALS__.runCallback(8, "Command plugin:event|emit not allowed by ACL"))"},
       // Opaque origins are never the same: another data: document does not get the refusal.
@@ -126,25 +131,29 @@ TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithin
     SCOPED_TRACE(std::string(c.sender) + " while " + c.showing + " shows");
     HeadlessApp app;
     auto& webview = app.webview();
-    ASSERT_TRUE(
-        app.invoke("plugin:event|listen",
-                   boost::json::parse(R"({"event":"probe","target":{"kind":"Any"},"handler":1})"))
-            .ok);
-    webview.set_url(c.showing);
+    // A granted emit reaches a listener of the program's own (page listeners end with their
+    // document).
+    auto heard = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(app.shell().events().listen_native(
+        "probe", [heard](const bridge::NativeEvent&) { heard->store(true); }));
+    platform::PageDocument sender{webview.document().id, c.sender, false};
+    webview.navigate(c.showing);
+    if (std::string_view(c.sender) == c.showing) {
+      sender = webview.document();
+    }
     const auto before = webview.scripts_run().size();
     webview.handler().on_script_message(
-        channel_message("plugin:event|emit", R"({"event":"probe"})"), c.sender);
+        channel_message("plugin:event|emit", R"({"event":"probe"})"), sender);
     const auto ran = [&](std::string_view part) {
       return std::any_of(webview.scripts_run().begin() + before, webview.scripts_run().end(),
                          [&](const std::string& script) { return script.find(part) != npos; });
     };
-    constexpr std::string_view kListener = "__internal_unstable_listeners_function_id__";
     // A granted command runs on a worker: what it must bring is waited for, and what it must not
     // is given a moment to come (a refusal is decided before anything runs).
     if (c.granted) {
-      EXPECT_TRUE(app.system().drain_until([&] { return ran(kListener); }));
+      EXPECT_TRUE(app.system().drain_until([&] { return heard->load(); }));
     } else {
-      EXPECT_FALSE(app.system().drain_until([&] { return ran(kListener); }, 200ms));
+      EXPECT_FALSE(app.system().drain_until([&] { return heard->load(); }, 200ms));
     }
     if (c.answer != nullptr) {
       EXPECT_TRUE(app.system().drain_until([&] { return ran(c.answer); }));

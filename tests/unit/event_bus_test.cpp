@@ -31,8 +31,10 @@ constexpr std::string_view kDeliveryEnd = "]) })()";
 // lists `live` as the web views that exist (nothing when `lists_webviews` is off).
 class FakePages final : public ScriptSink {
  public:
-  Expected<void> run_script(std::string_view label, std::string script) override {
+  Expected<void> run_script(std::string_view label, platform::DocumentId document,
+                            std::string script) override {
     std::lock_guard lock(mutex_);
+    documents.push_back(document);
     if (failing.count(std::string(label)) != 0) {
       return fail("webview " + std::string(label) + " cannot run scripts");
     }
@@ -47,6 +49,8 @@ class FakePages final : public ScriptSink {
     return live;
   }
 
+  // The document each script was for, in the order run.
+  std::vector<platform::DocumentId> documents;
   // The delivery scripts run in `label`, oldest first.
   std::vector<std::string> deliveries(const std::string& label) const {
     std::vector<std::string> scripts;
@@ -131,7 +135,7 @@ TEST(EventBus, ListenRunsTheRegistrationScriptInTheCallingWebviewAndCountsIdsAcr
   };
   EventId expected_id = 0;
   for (const auto& call : calls) {
-    const auto id = bus.listen(call.webview, name(call.event), call.target, call.handler);
+    const auto id = bus.listen(call.webview, 0, name(call.event), call.target, call.handler);
     ASSERT_TRUE(id) << id.error();
     EXPECT_EQ(*id, expected_id);
     ASSERT_EQ(pages.runs.size(), expected_id + 1);
@@ -142,7 +146,7 @@ TEST(EventBus, ListenRunsTheRegistrationScriptInTheCallingWebviewAndCountsIdsAcr
   }
   // Native listeners take their ids from the same counter.
   EXPECT_EQ(bus.listen_native("a", [](const NativeEvent&) {}).value(), 3u);
-  EXPECT_EQ(bus.listen("second", name("a"), EventTarget::any(), 13).value(), 4u);
+  EXPECT_EQ(bus.listen("second", 0, name("a"), EventTarget::any(), 13).value(), 4u);
 }
 
 TEST(EventBus, IdsStayUniqueUnderConcurrentListens) {
@@ -155,7 +159,7 @@ TEST(EventBus, IdsStayUniqueUnderConcurrentListens) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i) {
-        ids[t].push_back(bus.listen("main", name("e"), EventTarget::any(), 1).value());
+        ids[t].push_back(bus.listen("main", 0, name("e"), EventTarget::any(), 1).value());
       }
     });
   }
@@ -189,7 +193,7 @@ TEST(EventBus, EveryEmitKindReachesTheListenersOfItsFilter) {
   };
   std::map<EventId, std::string> names;
   for (const auto& [listener_name, target] : listeners) {
-    names[bus.listen("main", name("e"), target, 1).value()] = listener_name;
+    names[bus.listen("main", 0, name("e"), target, 1).value()] = listener_name;
   }
   using Emit = std::function<Expected<void>(EventBus&)>;
   auto to = [](EventTarget target) -> Emit {
@@ -257,9 +261,9 @@ TEST(EventBus, ListenersAreReachedOnlyThroughTheirOwnWebview) {
   FakePages pages;
   pages.live = {"main", "second", "quiet"};
   EventBus bus(pages);
-  const EventId in_main = bus.listen("main", name("e"), EventTarget::any(), 1).value();
-  const EventId in_second = bus.listen("second", name("e"), EventTarget::any(), 1).value();
-  bus.listen("quiet", name("other"), EventTarget::any(), 1).value();
+  const EventId in_main = bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
+  const EventId in_second = bus.listen("second", 0, name("e"), EventTarget::any(), 1).value();
+  bus.listen("quiet", 0, name("other"), EventTarget::any(), 1).value();
   pages.runs.clear();
   ASSERT_TRUE(bus.emit("e", json::parse(R"({"n":1})")));
   ASSERT_EQ(pages.runs.size(), 2u);  // nothing runs in a web view without listeners for "e"
@@ -271,7 +275,7 @@ TEST(EventBus, ListenersAreReachedOnlyThroughTheirOwnWebview) {
 TEST(EventBus, PayloadIsNullWithoutOne) {
   FakePages pages;
   EventBus bus(pages);
-  bus.listen("main", name("e"), EventTarget::any(), 1).value();
+  bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
   ASSERT_TRUE(bus.emit("e"));
   ASSERT_TRUE(bus.emit_to(EventTarget::any(), "e", "light"));
   const auto scripts = pages.deliveries("main");
@@ -284,10 +288,10 @@ TEST(EventBus, UnlistenStopsDeliveryInEveryWebview) {
   FakePages pages;
   pages.live = {"main", "second"};
   EventBus bus(pages);
-  const EventId first = bus.listen("main", name("e"), EventTarget::any(), 1).value();
-  const EventId second = bus.listen("main", name("e"), EventTarget::any(), 2).value();
-  const EventId elsewhere = bus.listen("second", name("e"), EventTarget::any(), 3).value();
-  const EventId other_event = bus.listen("main", name("f"), EventTarget::any(), 4).value();
+  const EventId first = bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
+  const EventId second = bus.listen("main", 0, name("e"), EventTarget::any(), 2).value();
+  const EventId elsewhere = bus.listen("second", 0, name("e"), EventTarget::any(), 3).value();
+  const EventId other_event = bus.listen("main", 0, name("f"), EventTarget::any(), 4).value();
   const std::size_t registration_scripts = pages.runs.size();
 
   bus.unlisten("e", first);
@@ -313,14 +317,14 @@ TEST(EventBus, ListenWhoseScriptFailsRegistersNothing) {
   pages.live = {"main", "broken"};
   pages.failing = {"broken"};
   EventBus bus(pages);
-  const auto refused = bus.listen("broken", name("e"), EventTarget::any(), 1);
+  const auto refused = bus.listen("broken", 0, name("e"), EventTarget::any(), 1);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "webview broken cannot run scripts");
   pages.failing.clear();
   ASSERT_TRUE(bus.emit("e"));
   EXPECT_TRUE(pages.runs.empty());
   // The id was taken all the same.
-  EXPECT_EQ(bus.listen("main", name("e"), EventTarget::any(), 1).value(), 1u);
+  EXPECT_EQ(bus.listen("main", 0, name("e"), EventTarget::any(), 1).value(), 1u);
 }
 
 TEST(EventBus, DeliveryStopsAtTheFirstWebviewThatFails) {
@@ -328,7 +332,7 @@ TEST(EventBus, DeliveryStopsAtTheFirstWebviewThatFails) {
   pages.live = {"a", "b", "c"};
   EventBus bus(pages);
   for (const char* label : {"a", "b", "c"}) {
-    bus.listen(label, name("e"), EventTarget::any(), 1).value();
+    bus.listen(label, 0, name("e"), EventTarget::any(), 1).value();
   }
   bool native_called = false;
   bus.listen_native("e", [&](const NativeEvent&) { native_called = true; }).value();
@@ -346,8 +350,8 @@ TEST(EventBus, DeliveryVisitsOnlyLiveWebviews) {
   FakePages pages;
   pages.live = {"main", "gone"};
   EventBus bus(pages);
-  bus.listen("gone", name("e"), EventTarget::any(), 1).value();
-  const EventId in_main = bus.listen("main", name("e"), EventTarget::any(), 1).value();
+  bus.listen("gone", 0, name("e"), EventTarget::any(), 1).value();
+  const EventId in_main = bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
   pages.live = {"main"};
   pages.failing = {"gone"};  // running there would fail: it must not be tried
   pages.runs.clear();
@@ -360,8 +364,8 @@ TEST(EventBus, NativeListenersRunAfterThePageListeners) {
   FakePages pages;
   pages.live = {"main", "second"};
   EventBus bus(pages);
-  bus.listen("main", name("e"), EventTarget::any(), 1).value();
-  bus.listen("second", name("e"), EventTarget::any(), 1).value();
+  bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
+  bus.listen("second", 0, name("e"), EventTarget::any(), 1).value();
   std::vector<std::string> payloads;
   const EventId native = bus.listen_native("e",
                                            [&](const NativeEvent& event) {
@@ -402,7 +406,7 @@ TEST(EventBus, NativeListenersPassTheSameFilters) {
 TEST(EventBus, NativeEmittersAreRefusedBadNamesAndUnencodablePayloads) {
   FakePages pages;
   EventBus bus(pages);
-  bus.listen("main", name("e"), EventTarget::any(), 1).value();
+  bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
   pages.runs.clear();
   const std::string bad_name =
       "only alphanumeric, '-', '/', ':', '_' permitted for event names: my.event";
@@ -450,7 +454,7 @@ TEST(EventBus, CloseRequestedListenerQuestion) {
     EventBus bus(pages);
     EXPECT_FALSE(bus.has_close_requested_listener("main"));
     // Registered from another web view: any web view's listener counts.
-    const EventId id = bus.listen("other", name(c.event), c.target, 1).value();
+    const EventId id = bus.listen("other", 0, name(c.event), c.target, 1).value();
     EXPECT_EQ(bus.has_close_requested_listener("main"), c.keeps_main_open);
     bus.unlisten(c.event, id);
     EXPECT_FALSE(bus.has_close_requested_listener("main"));
@@ -461,11 +465,50 @@ TEST(EventBus, WithoutALiveListEveryRegisteredWebviewIsVisited) {
   FakePages pages;
   pages.lists_webviews = false;
   EventBus bus(pages);
-  bus.listen("b", name("e"), EventTarget::any(), 1).value();
-  bus.listen("a", name("e"), EventTarget::any(), 1).value();
+  bus.listen("b", 0, name("e"), EventTarget::any(), 1).value();
+  bus.listen("a", 0, name("e"), EventTarget::any(), 1).value();
   pages.log.clear();
   ASSERT_TRUE(bus.emit("e"));
   EXPECT_EQ(pages.log, (std::vector<std::string>{"script a", "script b"}));
+}
+
+TEST(EventBus, ListenersEndWithTheirDocumentAndOnlyTheShowingDocumentRegisters) {
+  FakePages pages;
+  pages.live = {"main", "second"};
+  EventBus bus(pages);
+  bus.begin_document("main", 1);
+  bus.begin_document("second", 7);
+  const EventId kept =
+      bus.listen("main", 1, name("halyx://close-requested"), EventTarget::window("main"), 1)
+          .value();
+  bus.listen("second", 7, name("e"), EventTarget::any(), 2).value();
+  EXPECT_TRUE(bus.has_close_requested_listener("main"));
+  ASSERT_TRUE(bus.emit("halyx://close-requested"));
+  // Every script names the document it is for.
+  EXPECT_EQ(pages.documents, (std::vector<platform::DocumentId>{1, 7, 1}));
+
+  // A new document in "main" (a reload as much as another site): its listeners end there, the
+  // other web view's stay.
+  bus.begin_document("main", 2);
+  EXPECT_FALSE(bus.has_close_requested_listener("main"));
+  pages.runs.clear();
+  ASSERT_TRUE(bus.emit("halyx://close-requested"));
+  ASSERT_TRUE(bus.emit("e"));
+  EXPECT_TRUE(pages.deliveries("main").empty());
+  EXPECT_EQ(pages.deliveries("second").size(), 1u);
+
+  // A listen from the replaced document, arriving late, is answered but registers nothing and
+  // runs nothing; the new document's own listen registers.
+  pages.runs.clear();
+  const EventId late =
+      bus.listen("main", 1, name("halyx://close-requested"), EventTarget::window("main"), 3)
+          .value();
+  EXPECT_GT(late, kept);
+  EXPECT_TRUE(pages.runs.empty());
+  EXPECT_FALSE(bus.has_close_requested_listener("main"));
+  bus.listen("main", 2, name("halyx://close-requested"), EventTarget::window("main"), 4).value();
+  EXPECT_TRUE(bus.has_close_requested_listener("main"));
+  EXPECT_EQ(pages.documents.back(), 2u);
 }
 
 }  // namespace

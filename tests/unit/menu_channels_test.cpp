@@ -17,7 +17,7 @@ class MenuChannels : public ::testing::Test {
   void hold(MenuChannelMap& map, const std::string& item_id, bridge::CallbackId callback,
             const std::string& webview = "main") {
     map.register_channel(
-        item_id, bridge::ChannelRef{callback}, webview,
+        item_id, bridge::ChannelRef{callback}, webview, 1,
         [scripts = scripts](std::string script) { scripts->push_back(std::move(script)); }, queue);
   }
 

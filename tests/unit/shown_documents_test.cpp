@@ -19,8 +19,8 @@ class BreakableRandom final : public RandomSource {
 };
 
 std::string address_of(const ShownDocuments& documents, std::string_view ticket) {
-  const std::string* address = documents.sender(ticket);
-  return address != nullptr ? *address : "(none)";
+  const PageDocument* sender = documents.sender(ticket);
+  return sender != nullptr ? sender->address : "(none)";
 }
 
 TEST(ShownDocuments, ATicketNamesItsDocumentUntilItIsLongReplaced) {
@@ -57,6 +57,7 @@ TEST(ShownDocuments, ASameDocumentNavigationMovesOnlyTheShowingDocument) {
   const std::string second = documents.commit("https://app.test/a");
   documents.move_to("https://app.test/a#b");
   EXPECT_EQ(documents.address(), "https://app.test/a#b");
+  EXPECT_EQ(documents.start_address(), "https://app.test/a");
   EXPECT_EQ(address_of(documents, second), "https://app.test/a#b");
   EXPECT_EQ(address_of(documents, first), "https://app.test/");
 }
@@ -81,8 +82,8 @@ TEST(ShownDocuments, ATextBehindAKnownTicketLosesItAndNamesItsSender) {
   };
   for (const Case& c : cases) {
     std::string text = c.text;
-    const std::string* sender = documents.take_sender(text);
-    EXPECT_EQ(sender != nullptr ? sender->c_str() : "(none)",
+    const PageDocument* sender = documents.take_sender(text);
+    EXPECT_EQ(sender != nullptr ? sender->address.c_str() : "(none)",
               std::string(c.sender != nullptr ? c.sender : "(none)"))
         << c.text;
     EXPECT_EQ(text, c.rest) << c.text;
@@ -99,6 +100,24 @@ TEST(ShownDocuments, AFailedRandomSourceLeavesTheDocumentWithoutATicket) {
   EXPECT_EQ(documents.address(), "https://other.test/");
   EXPECT_EQ(documents.sender(""), nullptr);
   EXPECT_EQ(address_of(documents, before), "https://app.test/");
+}
+
+TEST(ShownDocuments, EachCommitIsADocumentOfItsOwnWithItsOrigin) {
+  ShownDocuments documents;
+  EXPECT_EQ(documents.showing().id, 0u);
+  const std::string front = documents.commit("https://app.test/");
+  // A reload of the same address is another document; a sandboxed one keeps its address but
+  // has an opaque origin.
+  const std::string reload = documents.commit("https://app.test/");
+  const std::string sandboxed = documents.commit("https://app.test/upload", true);
+  EXPECT_EQ(documents.showing().id, 3u);
+  EXPECT_TRUE(documents.showing().opaque_origin);
+  EXPECT_EQ(documents.sender(front)->id, 1u);
+  EXPECT_FALSE(documents.sender(front)->opaque_origin);
+  EXPECT_EQ(documents.sender(reload)->id, 2u);
+  EXPECT_EQ(documents.sender(sandboxed)->id, 3u);
+  EXPECT_TRUE(documents.sender(sandboxed)->opaque_origin);
+  EXPECT_EQ(documents.sender(sandboxed)->address, "https://app.test/upload");
 }
 
 }  // namespace

@@ -343,6 +343,8 @@ TEST(WindowModule, ConcurrentCallsBothSettle) {
 class FakeWebView final : public platform::NativeWebView {
  public:
   void evaluate_script(std::string) override {}
+  void evaluate_script_in(platform::DocumentId, std::string) override {}
+  platform::PageDocument document() const override { return {1, url(), false}; }
   std::string url() const override { return "https://app.quarnel.test/"; }
   void load(const std::string&) override {}
   void reload() override {}

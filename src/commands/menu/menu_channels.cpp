@@ -17,14 +17,16 @@ MenuChannelMap::~MenuChannelMap() {
 }
 
 void MenuChannelMap::register_channel(const std::string& item_id, bridge::ChannelRef ref,
-                                      std::string webview_label, bridge::ScriptEvaluator evaluate,
+                                      std::string webview_label, platform::DocumentId document,
+                                      bridge::ScriptEvaluator evaluate,
                                       std::shared_ptr<bridge::ChannelDataQueue> queue) {
   // The channel that was held goes away outside the lock: ending it runs a script.
   std::shared_ptr<bridge::Channel> released;
   std::lock_guard lock(mutex_);
   std::shared_ptr<bridge::Channel> channel;
   for (const auto& [id, held] : channels_) {
-    if (held.webview_label == webview_label && held.channel->id() == ref.id) {
+    if (held.webview_label == webview_label && held.document == document &&
+        held.channel->id() == ref.id) {
       channel = held.channel;
       break;
     }
@@ -38,7 +40,7 @@ void MenuChannelMap::register_channel(const std::string& item_id, bridge::Channe
     };
     channel = std::make_shared<bridge::Channel>(ref, std::move(gated), std::move(queue));
   }
-  Held entry{std::move(webview_label), std::move(channel)};
+  Held entry{std::move(webview_label), document, std::move(channel)};
   auto found = channels_.find(item_id);
   if (found == channels_.end()) {
     channels_.emplace(item_id, std::move(entry));

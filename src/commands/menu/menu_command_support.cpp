@@ -78,11 +78,14 @@ Expected<std::string> window_arg(AppRuntime& runtime, const Invocation& call) {
 
 void register_handler(const Services& services, AppMenus& menus, const Invocation& call,
                       const std::string& item_id, bridge::ChannelRef ref) {
+  // The channel is the calling document's: its values reach that document only.
   std::string label = call.webview_label;
-  bridge::ScriptEvaluator evaluate = [&runtime = services.runtime, label](std::string script) {
-    (void)runtime.evaluate_script(label, std::move(script));
+  const platform::DocumentId document = call.document;
+  bridge::ScriptEvaluator evaluate = [&runtime = services.runtime, label,
+                                      document](std::string script) {
+    (void)runtime.evaluate_in_document(label, document, std::move(script));
   };
-  menus.channels().register_channel(item_id, ref, std::move(label), std::move(evaluate),
+  menus.channels().register_channel(item_id, ref, std::move(label), document, std::move(evaluate),
                                     services.queue);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/url/url.h"
+#include "platform/content_security_policy.h"
 #include "platform/gtk/page_first_window.h"
 #include "platform/gtk/ticketed_channel.h"
 
@@ -73,15 +74,40 @@ void disable_link_preconnect(WebKitSettings* settings) {
 // What a media request asks for, and from whom. The engine does not say which frame asks;
 // camera, microphone and screen capture are off in other-origin frames unless the page
 // delegates them (the engine applies the permissions policy), so the request is the showing
-// document's, in its name.
-MediaRequest media_request(WebKitUserMediaPermissionRequest* request, const std::string& page) {
+// document's, in the name of its security origin ("null" for a sandboxed one).
+MediaRequest media_request(WebKitUserMediaPermissionRequest* request, const PageDocument& page) {
   MediaRequest out;
-  auto address = url::Url::parse(page);
-  out.origin = address ? address->origin() : "null";
+  out.origin = security_origin(page.address, page.opaque_origin);
   out.screen = webkit_user_media_permission_is_for_display_device(request);
   out.camera = !out.screen && webkit_user_media_permission_is_for_video_device(request);
   out.microphone = webkit_user_media_permission_is_for_audio_device(request);
   return out;
+}
+
+// Whether the document that has just committed was served sandboxed (an opaque origin).
+bool served_sandboxed(WebKitWebView* view) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view);
+  WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
+  SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+  if (headers == nullptr) {
+    return false;
+  }
+  const char* policy = soup_message_headers_get_list(headers, "Content-Security-Policy");
+  return policy != nullptr && sandboxes_origin(policy);
+}
+
+std::string new_request_key() {
+  std::array<std::uint8_t, 16> bytes{};
+  if (!system_random().fill(bytes)) {
+    return {};
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string key;
+  for (const std::uint8_t byte : bytes) {
+    key += kDigits[byte >> 4];
+    key += kDigits[byte & 0xf];
+  }
+  return key;
 }
 
 }  // namespace
@@ -90,7 +116,10 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
                                    WebViewHandler& handler, WebKitWebContext* context)
     : handler_(handler),
       content_manager_(
-          GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
+          GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())),
+      request_key_(new_request_key()) {
+  // First of all: the document's origin, before anything of the page can change what it reads.
+  add_user_script(content_manager_.get(), document_origin_script());
   add_user_script(content_manager_.get(), kKeyReportScript);
   g_signal_connect(content_manager_.get(),
                    (std::string("script-message-received::") + kKeyReportHandler).c_str(),
@@ -98,7 +127,8 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
                                                               kKeyReportHandler);
   if (!spec.message_handler.empty()) {
-    add_user_script(content_manager_.get(), ticketed_channel_script(spec.message_handler));
+    add_user_script(content_manager_.get(),
+                    ticketed_channel_script(spec.message_handler, request_key_));
   }
   for (const auto& source : spec.user_scripts) {
     add_user_script(content_manager_.get(), source);
@@ -196,6 +226,27 @@ void GtkNativeWebView::evaluate_script(std::string script) {
                                       nullptr, nullptr);
 }
 
+void GtkNativeWebView::evaluate_script_in(DocumentId document, std::string script) {
+  const PageDocument& showing = documents_.showing();
+  if (!committed_ || document != showing.id) {
+    return;
+  }
+  // The content process may hold a newer document than the last commit reported here; the
+  // script checks it reached a document of the origin it was meant for.
+  run_in_page(
+      in_document(security_origin(documents_.start_address(), showing.opaque_origin), script));
+}
+
+PageDocument GtkNativeWebView::document() const {
+  return documents_.showing();
+}
+
+void GtkNativeWebView::run_in_page(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
 std::string GtkNativeWebView::url() const {
   return documents_.address();
 }
@@ -227,20 +278,22 @@ PhysicalSize GtkNativeWebView::size() const {
 void GtkNativeWebView::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
                                          gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  auto post = read_channel_post(webkit_javascript_result_get_js_value(result), self->documents_);
+  auto post = read_channel_post(webkit_javascript_result_get_js_value(result), self->documents_,
+                                self->request_key_);
   switch (post.kind) {
     case ChannelPost::Kind::message:
-      self->handler_.on_script_message(std::move(post.text), post.sender_address);
+      self->handler_.on_script_message(std::move(post.text), post.sender);
       break;
     case ChannelPost::Kind::ticket_request:
-      // Whoever asks, the ticket goes to the document showing, the only one it is good for. From
-      // now on every commit hands one over unasked.
+      // The top document's own script asks. The ticket goes to the document showing, the only one
+      // it is good for, which takes it only if it is of that document's origin. From now on every
+      // commit hands one over unasked.
       self->channel_in_use_ = true;
       self->hand_over_ticket();
       break;
     case ChannelPost::Kind::unserved:
       // Posted by a document gone long ago, or past the channel's own script (a frame below the
-      // top one has none): it is not served, and there is no one to answer.
+      // top one has none, nor its request key): it is not served, and there is no one to answer.
       break;
   }
 }
@@ -249,10 +302,9 @@ void GtkNativeWebView::hand_over_ticket() {
   if (documents_.ticket().empty()) {
     return;  // it has none: the channel stays shut until the next commit
   }
-  const std::string script = ticket_delivery_script(documents_.ticket());
-  webkit_web_view_evaluate_javascript(view_.get(), script.data(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
+  run_in_page(ticket_delivery_script(
+      documents_.ticket(),
+      security_origin(documents_.start_address(), documents_.showing().opaque_origin)));
 }
 
 void GtkNativeWebView::on_key_report(WebKitUserContentManager*, WebKitJavascriptResult* result,
@@ -276,18 +328,17 @@ void GtkNativeWebView::on_load_changed(WebKitWebView* view, WebKitLoadEvent even
   }
   // At the commit the engine's address is the committed document's.
   const char* uri = webkit_web_view_get_uri(view);
-  self->documents_.commit(uri != nullptr ? uri : "");
+  self->documents_.commit(uri != nullptr ? uri : "", served_sandboxed(view));
   if (self->channel_in_use_) {
     self->hand_over_ticket();
   }
-  if (self->committed_) {
-    return;
+  if (!self->committed_) {
+    self->committed_ = true;
+    for (auto& script : std::exchange(self->held_scripts_, {})) {
+      self->run_in_page(script);
+    }
   }
-  self->committed_ = true;
-  for (auto& script : std::exchange(self->held_scripts_, {})) {
-    webkit_web_view_evaluate_javascript(view, script.data(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  self->handler_.on_document_committed(self->documents_.showing());
 }
 
 void GtkNativeWebView::on_uri_changed(GObject*, GParamSpec*, gpointer data) {
@@ -335,7 +386,7 @@ gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
     return FALSE;  // the engine's default: denied
   }
   const MediaRequest asked =
-      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->documents_.address());
+      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->documents_.showing());
   if (auto decided = self->media_consent_.decided(asked)) {
     *decided ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
     return TRUE;

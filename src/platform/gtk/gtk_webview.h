@@ -36,6 +36,8 @@ class GtkNativeWebView final : public NativeWebView {
   void withhold(GObjectPtr<WebKitURISchemeRequest> request, std::size_t body_bytes);
 
   void evaluate_script(std::string script) override;
+  void evaluate_script_in(DocumentId document, std::string script) override;
+  PageDocument document() const override;
   std::string url() const override;
   void reload() override;
   PhysicalPosition position() const override;
@@ -66,6 +68,8 @@ class GtkNativeWebView final : public NativeWebView {
                                     GtkSelectionData* data, guint info, guint time, gpointer self);
   // Hands the showing document its message-channel ticket.
   void hand_over_ticket();
+  // Runs `script` in whatever document the main frame holds.
+  void run_in_page(const std::string& script);
   void set_drag_position(gint x, gint y);
   void cancel_pending_leave();
   void end_drag();
@@ -81,6 +85,9 @@ class GtkNativeWebView final : public NativeWebView {
   // cannot leave it). Tickets are handed over at each commit once a document has asked for one.
   ShownDocuments documents_;
   bool channel_in_use_ = false;
+  // What the channel script's ticket requests carry (hexadecimal digits from the secure random
+  // source; empty, and no request is answered, when the source failed).
+  std::string request_key_;
   std::vector<std::string> held_scripts_;
   struct WithheldRequest {
     GObjectPtr<WebKitURISchemeRequest> request;

@@ -3,14 +3,17 @@
 #include <boost/json.hpp>
 #include <string_view>
 
+#include "gtk_scripts.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace quarnel::platform::gtk {
 namespace {
 
-// The page-visible name of the function that takes a ticket. A page can call it too, but it
-// only ever holds its own ticket, so all it can do is spoil its own messages.
-constexpr const char* kTicketFunction = "__QUARNEL_CHANNEL_TICKET__";
+// The page-visible names of the function that takes a ticket and of the document's recorded
+// origin. A page can call the function too, but it only ever holds its own ticket, so all it
+// can do is spoil its own messages; the origin is its own.
+constexpr std::string_view kTicketFunction = "__QUARNEL_CHANNEL_TICKET__";
+constexpr std::string_view kDocumentOrigin = "__QUARNEL_DOCUMENT_ORIGIN__";
 
 std::string text_of(JSCValue* value) {
   const GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value)
@@ -18,78 +21,51 @@ std::string text_of(JSCValue* value) {
   return text ? text.get() : "";
 }
 
+std::string json_string(std::string_view text) {
+  return boost::json::serialize(boost::json::string(text));
+}
+
+void put(std::string& script, std::string_view slot, std::string_view text) {
+  for (auto at = script.find(slot); at != std::string::npos;
+       at = script.find(slot, at + text.size())) {
+    script.replace(at, slot.size(), text);
+  }
+}
+
 }  // namespace
 
-std::string ticketed_channel_script(const std::string& handler) {
-  // HANDLER and TICKET_FUNCTION stand for the handler's name (a JSON string) and the ticket
-  // function's name.
-  std::string script = R"js((() => {
-  const handler = window.webkit.messageHandlers[HANDLER];
-  if (!handler) return;
-  const post = handler.postMessage.bind(handler);
-  let ticket = null;
-  let asked = false;
-  let waiting = [];
-  // A text goes out as the ticket followed by the text (the engine carries a string far faster
-  // than an object); any other value as { ticket, message }.
-  const send = (message) =>
-    post(typeof message === "string" ? ticket + message : { ticket, message });
-  Object.defineProperty(handler, "postMessage", {
-    value(message) {
-      if (ticket !== null) {
-        send(message);
-        return;
-      }
-      waiting.push(message);
-      if (!asked) {
-        asked = true;
-        post({ wantsTicket: true });
-      }
-    },
-  });
-  Object.defineProperty(window, "TICKET_FUNCTION", {
-    value(given) {
-      ticket = String(given);
-      asked = false;
-      const held = waiting;
-      waiting = [];
-      for (let i = 0; i < held.length; i += 1) {
-        // What cannot be posted fails here, not in the call that handed it over; the messages
-        // after it still go.
-        try {
-          send(held[i]);
-        } catch (error) {
-          console.error(error);
-        }
-      }
-    },
-  });
-  window.addEventListener("pagehide", (event) => {
-    if (event.persisted) {
-      ticket = null;
-      asked = false;
-    }
-  }, true);
-})();)js";
-  const auto put = [&](std::string_view name, const std::string& text) {
-    script.replace(script.find(name), name.size(), text);
-  };
-  put("HANDLER", boost::json::serialize(boost::json::string(handler)));
-  put("TICKET_FUNCTION", kTicketFunction);
+std::string document_origin_script() {
+  std::string script(embedded::document_origin);
+  put(script, "DOCUMENT_ORIGIN", kDocumentOrigin);
   return script;
 }
 
-std::string ticket_delivery_script(const std::string& ticket) {
-  // The ticket is hexadecimal digits: nothing in it needs escaping.
-  return std::string("typeof window.") + kTicketFunction + " === \"function\" && window." +
-         kTicketFunction + "(\"" + ticket + "\");";
+std::string ticketed_channel_script(const std::string& handler, const std::string& request_key) {
+  std::string script(embedded::ticketed_channel);
+  put(script, "HANDLER", json_string(handler));
+  put(script, "TICKET_FUNCTION", kTicketFunction);
+  put(script, "REQUEST_KEY", json_string(request_key));
+  return script;
 }
 
-ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents) {
+std::string ticket_delivery_script(const std::string& ticket, const std::string& origin) {
+  // The ticket is hexadecimal digits: nothing in it needs escaping.
+  return std::string("typeof window.") + std::string(kTicketFunction) +
+         " === \"function\" && window." + std::string(kTicketFunction) + "(\"" + ticket + "\", " +
+         json_string(origin) + ");";
+}
+
+std::string in_document(const std::string& origin, const std::string& script) {
+  return "if (window." + std::string(kDocumentOrigin) + " === " + json_string(origin) + ") {\n" +
+         script + "\n}";
+}
+
+ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents,
+                              const std::string& request_key) {
   // The common case first: a text behind its ticket.
   if (jsc_value_is_string(posted)) {
     std::string text = text_of(posted);
-    const std::string* sender = documents.take_sender(text);
+    const PageDocument* sender = documents.take_sender(text);
     if (sender == nullptr) {
       return {};
     }
@@ -101,7 +77,7 @@ ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents)
   }
   const auto ticket = GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "ticket"));
   if (jsc_value_is_string(ticket.get())) {
-    const std::string* sender = documents.sender(text_of(ticket.get()));
+    const PageDocument* sender = documents.sender(text_of(ticket.get()));
     if (sender == nullptr) {
       return {};
     }
@@ -109,7 +85,9 @@ ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents)
         GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "message"));
     return {ChannelPost::Kind::message, text_of(message.get()), *sender};
   }
-  if (jsc_value_object_has_property(posted, "wantsTicket")) {
+  const auto wants =
+      GObjectPtr<JSCValue>::adopt(jsc_value_object_get_property(posted, "wantsTicket"));
+  if (jsc_value_is_string(wants.get()) && text_of(wants.get()) == request_key) {
     return {ChannelPost::Kind::ticket_request, {}, {}};
   }
   return {};

@@ -16,6 +16,20 @@ void HeadlessWebView::evaluate_script(std::string script) {
   scripts_.push_back(std::move(script));
 }
 
+void HeadlessWebView::evaluate_script_in(DocumentId document, std::string script) {
+  if (committed_ && document == document_) {
+    scripts_.push_back(std::move(script));
+  }
+}
+
+void HeadlessWebView::commit(bool opaque_origin) {
+  committed_ = true;
+  ++document_;
+  opaque_origin_ = opaque_origin;
+  flush();
+  handler_.on_document_committed(document());
+}
+
 void HeadlessWebView::flush() {
   for (auto& script : std::exchange(held_, {})) {
     scripts_.push_back(std::move(script));

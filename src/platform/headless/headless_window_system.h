@@ -24,14 +24,20 @@ class HeadlessWebView final : public NativeWebView {
   const WebViewSpec& spec() const { return spec_; }
   int reloads() const { return reloads_; }
   WebViewHandler& handler() { return handler_; }
+  // A same-document navigation: the showing document's address changes.
   void set_url(std::string url) { url_ = std::move(url); }
-  // Scripts are held until the first commit, as in a real engine.
-  void commit() {
-    committed_ = true;
-    flush();
+  // A new document commits at the current address (scripts requested before the first commit
+  // are held until it, as in a real engine); navigate() commits one at `url`, sandboxed (with an
+  // opaque origin) when asked. The layer above hears of each.
+  void commit(bool opaque_origin = false);
+  void navigate(std::string url, bool opaque_origin = false) {
+    url_ = std::move(url);
+    commit(opaque_origin);
   }
 
   void evaluate_script(std::string script) override;
+  void evaluate_script_in(DocumentId document, std::string script) override;
+  PageDocument document() const override { return {document_, url_, opaque_origin_}; }
   std::string url() const override { return url_; }
   void reload() override { ++reloads_; }
   void load(const std::string& url) override { loads_.push_back(url); }
@@ -47,6 +53,8 @@ class HeadlessWebView final : public NativeWebView {
   std::string url_;
   PhysicalSize size_;
   bool committed_ = false;
+  DocumentId document_ = 0;
+  bool opaque_origin_ = false;
   std::vector<std::string> held_;
   std::vector<std::string> scripts_;
   int reloads_ = 0;

@@ -114,7 +114,7 @@ void FuzzApp::post_message(std::string text, const std::string& page_url) {
   }
   const bool owes_script = message_owes_script(text, *page);
   const std::size_t before = view->scripts_run().size();
-  view->handler().on_script_message(std::move(text), view->url());
+  view->handler().on_script_message(std::move(text), view->document());
   if (!owes_script) {
     system_.drain();
     return;
