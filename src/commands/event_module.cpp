@@ -16,7 +16,8 @@ using bridge::Invocation;
 
 BridgeResponse listen(EventBus& bus, Invocation& call) {
   return response_of(read_listen_args(call).and_then([&](ListenArgs listen) {
-    return bus.listen(call.webview_label, call.document, listen.event, listen.target, listen.handler)
+    return bus
+        .listen(call.webview_label, call.document, listen.event, listen.target, listen.handler)
         .transform([](bridge::EventId id) { return json::value(id); });
   }));
 }

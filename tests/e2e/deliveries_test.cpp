@@ -129,7 +129,8 @@ TEST_F(Deliveries, AReloadedFrontEndStartsWithoutRegistrationsAndKeepsItsMenu) {
     await waitFor(() => keys.length >= 1, "the press");
     await drained();
     // The menu the replaced document installed is still the application menu.
-    const bar = await __HALYX_INTERNALS__.invoke("plugin:menu|new", { kind: "Menu" });
+    const bar = await __HALYX_INTERNALS__.invoke("plugin:menu|new",
+                                                 { kind: "Menu", handler: channel() });
     const previous = await __HALYX_INTERNALS__.invoke("plugin:menu|set_as_app_menu",
                                                       { rid: bar[0] });
     await __HALYX_INTERNALS__.invoke("plugin:menu|set_as_app_menu", { rid: previous[0] });
