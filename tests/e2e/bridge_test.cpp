@@ -310,7 +310,9 @@ TEST_F(BlockedScheme, CallsPostedAsTheDocumentStartsAreAnsweredInOrder) {
 
 TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAgain) {
   // A document kept in the back-forward cache is shown again without loading: its calls on
-  // showing, and one it made as it was hidden, are answered in it.
+  // showing are answered in it. One it made as it was hidden went out at once, so its answer
+  // went where the answers of a replaced document go (the next document, of the same origin),
+  // not into the cached one: no call waits there for a return that may never come.
   const std::string first_page = session_.server().latest_page();
   ASSERT_EQ(session_.eval(R"(
     await __HALYX_INTERNALS__.invoke("plugin:app|version");
@@ -336,7 +338,7 @@ TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAga
     await waitFor(() => window.shows && window.shows.some((s) => s.name || s.error),
                   () => "an answer to the call made on showing again; saw " + JSON.stringify(window.shows));
     return [location.search, window.shows, window.hidden];)"),
-            parse(R"(["", [{"persisted": true, "name": "Quarnel"}], "0.1.0"])"));
+            parse(R"(["", [{"persisted": true, "name": "Quarnel"}], null])"));
 }
 
 }  // namespace
