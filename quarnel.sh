@@ -26,6 +26,10 @@ packages=(
   nodejs          # runs the page-script tests (tests/js)
   node-typescript # type-checks frontend/
   dbus-daemon dbus-session-bus-common xsettingsd
+  hunspell-en-us  # the dictionary the spelling tests' suggestions come from
+  # What the real-window tests read of the window as a screen reader does (AT-SPI), and the
+  # desktop notification service they run on the private session bus
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }

@@ -19,7 +19,8 @@ int run() {
 
   auto system = platform::gtk::make_gtk_window_system(
       platform::gtk::GtkOptions{.application_id = definition.configuration.identifier,
-                                .developer_tools = compiled_developer_tools()});
+                                .developer_tools = compiled_developer_tools(),
+                                .frontend_address = std::string(compiled_front_end_address())});
   if (!system) {
     fatal("error while running halyx application: " + system.error());
   }

@@ -17,6 +17,9 @@ std::vector<std::optional<bool>> relevant(const MediaRequest& request, const aut
   if (request.screen) {
     out.push_back(answers.screen);
   }
+  if (request.notifications) {
+    out.push_back(answers.notifications);
+  }
   return out;
 }
 
@@ -58,6 +61,9 @@ void MediaConsent::record(const MediaRequest& request, bool allowed) {
   if (request.screen) {
     answers.screen = allowed;
   }
+  if (request.notifications) {
+    answers.notifications = allowed;
+  }
 }
 
 std::string MediaConsent::question(const MediaRequest& request) {
@@ -79,10 +85,13 @@ std::string MediaConsent::question(const MediaRequest& request) {
     // "your camera and your microphone" reads as "your camera and microphone".
     list += i > 0 ? devices[i].substr(5) : devices[i];
   }
+  const std::string who = request.origin == "null" ? "this page" : request.origin;
+  if (list.empty() && request.notifications) {
+    return "Allow " + who + " to show notifications?";
+  }
   if (list.empty()) {
     list = "your media devices";
   }
-  const std::string who = request.origin == "null" ? "this page" : request.origin;
   return "Allow " + who + " to use " + list + "?";
 }
 

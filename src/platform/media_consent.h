@@ -1,18 +1,20 @@
 #pragma once
-// The person's answers to pages that ask for the camera, the microphone or the screen: asked
-// per origin (scheme, host and port) and kept for the run, never carried to another origin.
+// The person's answers to pages that ask for the camera, the microphone or the screen, or to
+// show notifications: asked per origin (scheme, host and port) and kept for the run, never
+// carried to another origin.
 #include <map>
 #include <optional>
 #include <string>
 
 namespace quarnel::platform {
 
-// One request: the asking origin and the devices it asks for.
+// One request: the asking origin and the devices it asks for, or notifications.
 struct MediaRequest {
   std::string origin;  // serialized, e.g. "https://app.example:8443"; "null" for opaque ones
   bool camera = false;
   bool microphone = false;
   bool screen = false;
+  bool notifications = false;
 };
 
 class MediaConsent {
@@ -25,12 +27,13 @@ class MediaConsent {
   // is a refusal for that request only and is not recorded.
   void record(const MediaRequest& request, bool allowed);
 
-  // "Allow <origin> to use your camera and microphone?" with the devices asked for.
+  // "Allow <origin> to use your camera and microphone?" with the devices asked for;
+  // "Allow <origin> to show notifications?" for notifications.
   static std::string question(const MediaRequest& request);
 
  private:
   struct Answers {
-    std::optional<bool> camera, microphone, screen;
+    std::optional<bool> camera, microphone, screen, notifications;
   };
   std::map<std::string, Answers, std::less<>> by_origin_;
 };

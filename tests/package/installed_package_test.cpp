@@ -131,6 +131,8 @@ TEST(InstalledPackage, ReportsDebAndMatchesItsLauncher) {
   EXPECT_EQ(entry["StartupWMClass"], application_id);
   EXPECT_EQ(wm_class->first, entry["StartupWMClass"]);
   EXPECT_EQ(wm_class->second, entry["StartupWMClass"]);
+  // The desktop lists it among the applications that send notifications.
+  EXPECT_EQ(entry["X-GNOME-UsesNotifications"], "true");
 
   // The window's icon is the application icon the package installs at its size.
   EXPECT_EQ(entry["Icon"], application_id);

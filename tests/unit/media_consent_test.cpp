@@ -1,5 +1,5 @@
-// The camera, microphone and screen answers: per origin and device for the run, never carried to
-// another origin, and the question naming both.
+// The camera, microphone, screen and notification answers: per origin and device for the run,
+// never carried to another origin, and the question naming both.
 //
 // A real-window test cannot raise the request: the web engine asks only when it finds capture
 // devices, the machines that run these tests have none, and the engine's mock devices are a
@@ -40,6 +40,22 @@ TEST(MediaConsent, EachDeviceIsAnsweredOnItsOwn) {
   consent.record(asking("https://a.example", false, true), false);
   EXPECT_EQ(consent.decided(asking("https://a.example", true, true)), false);
   EXPECT_EQ(consent.decided(asking("https://a.example", true, false)), true);
+}
+
+TEST(MediaConsent, NotificationsAreAnsweredApartFromTheDevices) {
+  MediaConsent consent;
+  MediaRequest notifications{"https://a.example"};
+  notifications.notifications = true;
+  EXPECT_EQ(consent.decided(notifications), std::nullopt);
+  consent.record(asking("https://a.example", true, true, true), true);
+  EXPECT_EQ(consent.decided(notifications), std::nullopt);
+  consent.record(notifications, false);
+  EXPECT_EQ(consent.decided(notifications), false);
+  EXPECT_EQ(consent.decided(asking("https://a.example", true, true)), true);
+  notifications.origin = "https://b.example";
+  EXPECT_EQ(consent.decided(notifications), std::nullopt);
+  EXPECT_EQ(MediaConsent::question(notifications),
+            "Allow https://b.example to show notifications?");
 }
 
 TEST(MediaConsent, AnOpaqueOriginIsAlwaysAsked) {

@@ -31,6 +31,7 @@ class ApplicationLoop {
   // application, it receives the reopen and run() returns at once without calling a handler.
   void run(Handlers handlers);
   void quit();
+  GApplication* application() const { return G_APPLICATION(application_.get()); }
 
  private:
   static void on_activate(GApplication*, gpointer self);

@@ -17,6 +17,9 @@ struct GtkOptions {
   // Developer builds: every web view offers the web inspector ("Inspect Element" in the page's
   // context menu).
   bool developer_tools = false;
+  // The front end's address. Pages of its origin may show notifications and read the clipboard
+  // without asking; other pages are asked or refused.
+  std::string frontend_address;
 };
 
 // Initialises GTK on the calling thread, which becomes the main thread. nullptr with a message

@@ -4,6 +4,7 @@
 
 #include "base/url/url.h"
 #include "platform/content_security_policy.h"
+#include "platform/gtk/context_menu_filter.h"
 #include "platform/gtk/page_first_window.h"
 #include "platform/gtk/ticketed_channel.h"
 
@@ -115,6 +116,7 @@ std::string new_request_key() {
 GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options,
                                    WebViewHandler& handler, WebKitWebContext* context)
     : handler_(handler),
+      frontend_address_(options.frontend_address),
       content_manager_(
           GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())),
       request_key_(new_request_key()) {
@@ -171,6 +173,13 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   g_signal_connect(widget, "permission-request",
                    G_CALLBACK(&GtkNativeWebView::on_permission_request), this);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(&GtkNativeWebView::on_button), this);
+  g_signal_connect(widget, "context-menu",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                                  WebKitHitTestResult*, gpointer) {
+                     remove_unhonoured_items(menu);
+                     return FALSE;  // shown
+                   }),
+                   nullptr);
   if (spec.drag_drop_enabled) {
     // Connected before the engine's own class handlers run, which a handled drag skips.
     g_signal_connect(widget, "drag-motion", G_CALLBACK(&GtkNativeWebView::on_drag_motion), this);
@@ -379,20 +388,50 @@ GtkWidget* GtkNativeWebView::on_create(WebKitWebView*, WebKitNavigationAction*, 
   return nullptr;  // new-window requests are declined
 }
 
-gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
-                                                 WebKitPermissionRequest* request, gpointer data) {
+bool GtkNativeWebView::showing_frontend() const {
+  // A sandboxed document of that address has an origin of its own.
+  const PageDocument& showing = documents_.showing();
+  return !frontend_address_.empty() && !showing.opaque_origin &&
+         url::same_origin(showing.address, frontend_address_);
+}
+
+gboolean GtkNativeWebView::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
+                                                 gpointer data) {
   auto* self = static_cast<GtkNativeWebView*>(data);
-  if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) {
+    // Reading what the person copied (the engine asks only during a click or a key press): the
+    // front end's own pages may; other pages are refused without a question.
+    self->showing_frontend() ? webkit_permission_request_allow(request)
+                             : webkit_permission_request_deny(request);
+    return TRUE;
+  }
+  MediaRequest asked;
+  if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) {
+    if (self->showing_frontend()) {
+      webkit_permission_request_allow(request);
+      return TRUE;
+    }
+    asked.origin = security_origin(self->documents_.showing().address,
+                                   self->documents_.showing().opaque_origin);
+    asked.notifications = true;
+  } else if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    asked =
+        media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->documents_.showing());
+  } else {
     return FALSE;  // the engine's default: denied
   }
-  const MediaRequest asked =
-      media_request(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request), self->documents_.showing());
   if (auto decided = self->media_consent_.decided(asked)) {
     *decided ? webkit_permission_request_allow(request) : webkit_permission_request_deny(request);
     return TRUE;
   }
+  self->ask_consent(request, asked);
+  return TRUE;
+}
+
+void GtkNativeWebView::ask_consent(WebKitPermissionRequest* request, const MediaRequest& asked) {
+  GtkNativeWebView* self = this;
   // There is no system consent for the application on this platform, so the person is asked.
-  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget());
   GtkWidget* dialog = gtk_message_dialog_new(
       GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, GTK_DIALOG_MODAL,
       GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", MediaConsent::question(asked).c_str());
@@ -422,7 +461,6 @@ gboolean GtkNativeWebView::on_permission_request(WebKitWebView* view,
       pending, +[](gpointer data, GClosure*) { delete static_cast<Pending*>(data); },
       GConnectFlags(0));
   gtk_widget_show(dialog);
-  return TRUE;
 }
 
 gboolean GtkNativeWebView::on_button(GtkWidget* widget, GdkEventButton* event, gpointer data) {

@@ -75,6 +75,7 @@ class GtkNativeWebView final : public NativeWebView {
   void end_drag();
 
   WebViewHandler& handler_;
+  std::string frontend_address_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<WebKitWebView> view_;
   bool committed_ = false;
@@ -95,7 +96,12 @@ class GtkNativeWebView final : public NativeWebView {
   };
   std::deque<WithheldRequest> withheld_;
   std::size_t withheld_bytes_ = 0;
-  // Camera, microphone and screen answers, per origin for the run.
+  // Whether the showing document is of the front end's origin.
+  bool showing_frontend() const;
+  // Asks the person (per origin for the run) and answers `request` as they say.
+  void ask_consent(WebKitPermissionRequest* request, const MediaRequest& asked);
+
+  // Camera, microphone, screen and notification answers, per origin for the run.
   MediaConsent media_consent_;
   // Click counts of the back and forward buttons.
   ClickCounter clicks_;

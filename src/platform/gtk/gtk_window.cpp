@@ -68,6 +68,9 @@ GtkNativeWindow::GtkNativeWindow(const WindowSpec& spec, const WebViewSpec& webv
   gtk_container_add(GTK_CONTAINER(window_), layout_);
   webview_ = std::make_unique<GtkNativeWebView>(webview_spec, options, webview_handler, context);
   gtk_box_pack_end(GTK_BOX(layout_), webview_->widget(), TRUE, TRUE, 0);
+  // Above the web view, below the menu bar.
+  find_bar_ = std::make_unique<FindBar>(window_, WEBKIT_WEB_VIEW(webview_->widget()));
+  gtk_box_pack_end(GTK_BOX(layout_), find_bar_->widget(), FALSE, FALSE, 0);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkNativeWindow::on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&GtkNativeWindow::on_destroy), this);

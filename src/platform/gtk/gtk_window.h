@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gtk/find_bar.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_menu.h"
 #include "platform/gtk/gtk_webview.h"
@@ -78,6 +79,7 @@ class GtkNativeWindow final : public NativeWindow {
   GObjectPtr<GtkWindow> window_ref_;
   GtkWidget* layout_ = nullptr;
   std::unique_ptr<GtkNativeWebView> webview_;
+  std::unique_ptr<FindBar> find_bar_;
   GtkWidget* menu_bar_ = nullptr;
   GObjectPtr<GtkAccelGroup> shortcuts_;
   std::function<void()> on_gone_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gtk/application_loop.h"
+#include "platform/gtk/desktop_notifications.h"
 #include "platform/gtk/desktop_theme_watch.h"
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_menu.h"
@@ -22,6 +23,7 @@
 #include "platform/gtk/gtk_website_data.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/main_queue.h"
+#include "platform/gtk/spell_checking.h"
 #include "platform/website_data_folders.h"
 
 namespace quarnel::platform::gtk {
@@ -77,6 +79,7 @@ class GtkWindowSystem final : public WindowSystem {
     auto native = std::make_unique<GtkNativeWindow>(window, webview, options_, window_handler,
                                                     webview_handler, web_context());
     GtkNativeWindow* created = native.get();
+    notifications_.serve(WEBKIT_WEB_VIEW(created->gtk_webview().widget()));
     if (menu_bar_) {
       created->show_menu_bar(*menu_bar_, target_for(*created));
     }
@@ -188,8 +191,34 @@ class GtkWindowSystem final : public WindowSystem {
                          webkit_download_cancel(download);
                        }),
                        nullptr);
+      enable_spell_checking(context_.get());
+      // The front end's origin may show notifications from its first page on, without asking.
+      g_signal_connect(context_.get(), "initialize-notification-permissions",
+                       G_CALLBACK(&GtkWindowSystem::on_initialize_notification_permissions), this);
     }
     return context_.get();
+  }
+
+  static void on_initialize_notification_permissions(WebKitWebContext* context, gpointer data) {
+    auto* self = static_cast<GtkWindowSystem*>(data);
+    if (self->options_.frontend_address.empty()) {
+      return;
+    }
+    WebKitSecurityOrigin* frontend =
+        webkit_security_origin_new_for_uri(self->options_.frontend_address.c_str());
+    GList* allowed = g_list_append(nullptr, frontend);
+    webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+    g_list_free(allowed);
+    webkit_security_origin_unref(frontend);
+  }
+
+  // The window of `view`, raised for a click on one of its notifications.
+  void bring_forward(WebKitWebView* view) {
+    for (GtkNativeWindow* window : windows_) {
+      if (window->gtk_webview().widget() == GTK_WIDGET(view)) {
+        window->bring_to_front();
+      }
+    }
   }
 
   static void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
@@ -211,10 +240,42 @@ class GtkWindowSystem final : public WindowSystem {
     return target;
   }
 
+  // Cut, copy, paste and select all in a text field of the window's own (the find bar's): the
+  // menu's shortcuts act there while it has the keyboard. Whether the action was one of those.
+  static bool edit_field(StandardAction action, GtkWindow* window) {
+    GtkWidget* focus = gtk_window_get_focus(window);
+    if (focus == nullptr || !GTK_IS_EDITABLE(focus)) {
+      return false;
+    }
+    auto* field = GTK_EDITABLE(focus);
+    switch (action) {
+      case StandardAction::cut:
+        gtk_editable_cut_clipboard(field);
+        return true;
+      case StandardAction::copy:
+        gtk_editable_copy_clipboard(field);
+        return true;
+      case StandardAction::paste:
+        gtk_editable_paste_clipboard(field);
+        return true;
+      case StandardAction::select_all:
+        gtk_editable_select_region(field, 0, -1);
+        return true;
+      case StandardAction::undo:
+      case StandardAction::redo:
+        return true;  // such a field keeps no history; the page's is not touched from it
+      default:
+        return false;
+    }
+  }
+
   // The standard actions, for the window whose menu was used.
   void perform(StandardAction action, const MenuEntryView& entry, GtkNativeWindow& window) {
     auto* view = WEBKIT_WEB_VIEW(window.gtk_webview().widget());
     GtkWindow* gtk_window = window.gtk_window();
+    if (edit_field(action, gtk_window)) {
+      return;
+    }
     switch (action) {
       case StandardAction::undo:
         webkit_web_view_execute_editing_command(view, WEBKIT_EDITING_COMMAND_UNDO);
@@ -317,6 +378,8 @@ class GtkWindowSystem final : public WindowSystem {
   std::string data_folder_name_;
   std::string legacy_folder_name_;
   ApplicationLoop loop_{options_.application_id};
+  DesktopNotifications notifications_{loop_.application(), options_.application_id,
+                                      [this](WebKitWebView* view) { bring_forward(view); }};
   std::optional<DesktopThemeWatch> theme_watch_;
   GObjectPtr<WebKitWebContext> context_;
   MainQueue queue_;

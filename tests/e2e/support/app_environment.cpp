@@ -55,10 +55,12 @@ AppEnvironment::~AppEnvironment() {
 }
 
 std::vector<std::string> AppEnvironment::variables() const {
-  return {"HOME=" + home_.string(), "XDG_DATA_HOME=" + data_home().string(),
-          "XDG_CACHE_HOME=" + cache_home().string(),
-          "XDG_CONFIG_HOME=" + (home_ / ".config").string(),
-          "DBUS_SESSION_BUS_ADDRESS=" + bus_address_};
+  std::vector<std::string> variables{
+      "HOME=" + home_.string(), "XDG_DATA_HOME=" + data_home().string(),
+      "XDG_CACHE_HOME=" + cache_home().string(), "XDG_CONFIG_HOME=" + (home_ / ".config").string(),
+      "DBUS_SESSION_BUS_ADDRESS=" + bus_address_};
+  variables.insert(variables.end(), extra_variables_.begin(), extra_variables_.end());
+  return variables;
 }
 
 }  // namespace quarnel::testing

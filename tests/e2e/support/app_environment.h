@@ -29,6 +29,8 @@ class AppEnvironment {
   std::filesystem::path cache_home() const { return home_ / ".cache"; }
   // NAME=value entries to add to the program's environment.
   std::vector<std::string> variables() const;
+  // Adds a NAME=value entry to those, for the programs started after.
+  void add_variable(std::string entry) { extra_variables_.push_back(std::move(entry)); }
 
  private:
   std::filesystem::path root_;
@@ -36,6 +38,7 @@ class AppEnvironment {
   std::string bus_address_;
   std::unique_ptr<ChildProcess> bus_;
   std::string error_;
+  std::vector<std::string> extra_variables_;
 };
 
 }  // namespace quarnel::testing

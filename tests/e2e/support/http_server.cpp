@@ -31,6 +31,8 @@ std::string content_type(const std::filesystem::path& path) {
     return "text/css";
   if (ext == ".json")
     return "application/json";
+  if (ext == ".svg")
+    return "image/svg+xml";
   return "application/octet-stream";
 }
 

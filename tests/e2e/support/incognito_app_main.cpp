@@ -26,7 +26,8 @@ int main() {
         return built;
       });
   auto system = platform::gtk::make_gtk_window_system(
-      platform::gtk::GtkOptions{.application_id = definition.configuration.identifier});
+      platform::gtk::GtkOptions{.application_id = definition.configuration.identifier,
+                                .frontend_address = QUARNEL_FRONTEND_URL});
   if (!system) {
     std::fprintf(stderr, "%s\n", system.error().c_str());
     return 101;
