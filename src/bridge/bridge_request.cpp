@@ -163,8 +163,13 @@ std::string command_from_uri(std::string_view uri) {
   return text::percent_decode_lossy(path.substr(1));
 }
 
+// What read_request makes of a request whose key the check refuses.
+struct RefusedKey {};
+
 template <class Request>
-Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byte_array_keys) {
+Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request,
+                                                               const ByteArrayKeys& byte_array_keys,
+                                                               const InvokeKeyCheck& key_is_valid) {
   BridgeRequest out;
   const platform::HttpHeaders& headers = request.headers;
 
@@ -216,10 +221,21 @@ Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byt
     return fail(std::move(error).error());
   }
 
-  // 7. Body.
-  if (media_type.is("application", "octet-stream")) {
+  // 7. Body. A media type that is not read is refused from the header alone.
+  const bool raw = media_type.is("application", "octet-stream");
+  if (!raw && !media_type.is("application", "json")) {
+    return fail("content type " + std::string(content_type_text) + " is not implemented");
+  }
+  // The key, before the body is looked at: a page without it cannot make the program parse.
+  if (key_is_valid && !key_is_valid(*key)) {
+    return std::variant<BridgeRequest, RefusedKey>(RefusedKey{});
+  }
+  if (request.body_too_large || request.body.size() > platform::kMaxSchemeBodyBytes) {
+    return fail(body_too_large_text());
+  }
+  if (raw) {
     out.body = std::forward<Request>(request).body;
-  } else if (media_type.is("application", "json")) {
+  } else {
     if (request.body.empty()) {
       out.body = json::object();
     } else {
@@ -234,8 +250,6 @@ Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byt
       out.body = std::move(parsed->value);
       out.byte_arrays = std::move(parsed->byte_arrays);
     }
-  } else {
-    return fail("content type " + std::string(content_type_text) + " is not implemented");
   }
 
   out.invoke_key.assign(*key);
@@ -243,7 +257,16 @@ Expected<BridgeRequest> read_request(Request&& request, const ByteArrayKeys& byt
   out.callback = *callback;
   out.error = *error;
   out.headers = std::forward<Request>(request).headers;
-  return out;
+  return std::variant<BridgeRequest, RefusedKey>(std::move(out));
+}
+
+template <class Request>
+Expected<BridgeRequest> read_unkeyed(Request&& request, const ByteArrayKeys& byte_array_keys) {
+  auto read = read_request(std::forward<Request>(request), byte_array_keys, {});
+  if (!read) {
+    return fail(std::move(read).error());
+  }
+  return std::get<BridgeRequest>(std::move(*read));
 }
 
 // ---- Message channel ------------------------------------------------------------------------
@@ -349,12 +372,29 @@ std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) {
 
 Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request,
                                             const ByteArrayKeys& byte_array_keys) {
-  return read_request(request, byte_array_keys);
+  return read_unkeyed(request, byte_array_keys);
 }
 
 Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
                                             const ByteArrayKeys& byte_array_keys) {
-  return read_request(std::move(request), byte_array_keys);
+  return read_unkeyed(std::move(request), byte_array_keys);
+}
+
+Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
+    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid,
+    const ByteArrayKeys& byte_array_keys) {
+  auto read = read_request(std::move(request), byte_array_keys, key_is_valid);
+  if (!read) {
+    return fail(std::move(read).error());
+  }
+  if (auto* call = std::get_if<BridgeRequest>(&*read)) {
+    return std::optional<BridgeRequest>(std::move(*call));
+  }
+  return std::optional<BridgeRequest>();
+}
+
+std::string body_too_large_text() {
+  return "request body is larger than " + std::to_string(platform::kMaxSchemeBodyBytes) + " bytes";
 }
 
 Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url) {

@@ -56,9 +56,11 @@ using ByteArrayKeys = std::function<std::span<const std::string_view>(std::strin
 //   3. Halyx-Invoke-Key, 4. Origin (an absolute URL), 5. Halyx-Callback and 6. Halyx-Error
 //      (unsigned 32-bit decimal numbers): each missing, holding other bytes than visible ASCII,
 //      space and tab, or unreadable, with its own text.
-//   7. The body by media type: "application/octet-stream" the raw bytes; "application/json"
-//      one JSON value (an empty body reads as {}), else the JSON reader's message; any other
-//      type "content type <type> is not implemented".
+//   7. The body: a media type other than the two below is "content type <type> is not
+//      implemented"; a body longer than platform::kMaxSchemeBodyBytes "request body is larger
+//      than 134217728 bytes"; else by media type: "application/octet-stream" the raw bytes;
+//      "application/json" one JSON value (an empty body reads as {}), else the JSON reader's
+//      message.
 //
 // "Visible ASCII" follows HTTP's field-value rule: the bytes 0x21 to 0x7E plus SP and HTAB.
 // Media types compare without regard to ASCII case and their parameters are ignored (the page
@@ -69,6 +71,19 @@ Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& reque
 // The same, taking over the request's headers and body instead of copying them.
 Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
                                             const ByteArrayKeys& byte_array_keys = {});
+
+// Whether an invoke key is this run's.
+using InvokeKeyCheck = std::function<bool(std::string_view key)>;
+
+// read_scheme_request, with the invoke key tested in step 7 once the media type is known to be
+// read and before the body is looked at: a request whose key `key_is_valid` refuses reads as
+// nullopt.
+Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
+    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid,
+    const ByteArrayKeys& byte_array_keys = {});
+
+// The text of step 7's size refusal.
+std::string body_too_large_text();
 
 // Reads a text from the "ipc" message handler: a JSON object with the members "cmd" (string),
 // "callback" and "error" (unsigned 32-bit numbers), "payload" (any JSON value, becomes the

@@ -39,11 +39,23 @@ Expected<ChannelRef> parse_channel_ref(const json::value& value) {
 
 // ---- Queue ----------------------------------------------------------------------------------
 
-std::uint32_t ChannelDataQueue::push(ChannelValue value) {
-  const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
+ChannelDataQueue::ChannelDataQueue() : ChannelDataQueue(platform::system_random()) {}
+
+ChannelDataQueue::ChannelDataQueue(platform::RandomSource& random) : random_(random) {}
+
+Expected<std::uint32_t> ChannelDataQueue::push(ChannelValue value) {
   std::lock_guard lock(mutex_);
-  values_.insert_or_assign(id, std::move(value));
-  return id;
+  while (true) {
+    std::array<std::uint8_t, 4> bytes{};
+    if (auto drawn = random_.fill(bytes); !drawn) {
+      return fail("no random data id for a channel value: " + drawn.error());
+    }
+    const std::uint32_t id = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+                             (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+    if (values_.emplace(id, std::move(value)).second) {
+      return id;
+    }
+  }
 }
 
 std::optional<ChannelValue> ChannelDataQueue::take(std::uint32_t id) {
@@ -114,10 +126,14 @@ void Channel::run(CallbackId id, std::string_view value) {
   evaluate_(std::move(script));
 }
 
-void Channel::fetch_later(ChannelValue value, std::uint32_t index) {
-  const std::uint32_t data_id = queue_->push(std::move(value));
+Expected<void> Channel::fetch_later(ChannelValue value, std::uint32_t index) {
+  const auto pushed = queue_->push(std::move(value));
+  if (!pushed) {
+    return fail(pushed.error());
+  }
+  const std::uint32_t data_id = *pushed;
   if (!evaluate_) {
-    return;
+    return {};
   }
   // window.__HALYX_INTERNALS__.invoke('<fetch command>', null, { headers: { '<channel id
   // header>': '<data id>' } }).then((response) => <run callback>(<id>, { message: response,
@@ -137,6 +153,7 @@ void Channel::fetch_later(ChannelValue value, std::uint32_t index) {
   append_number(script, index);
   script.append(" })).catch(console.error)");
   evaluate_(std::move(script));
+  return {};
 }
 
 Expected<void> Channel::send_json(std::string json_text) {
@@ -145,8 +162,7 @@ Expected<void> Channel::send_json(std::string json_text) {
     return fail("channel is closed");
   }
   if (json_text.size() >= kInlineChannelJsonLimit) {
-    fetch_later(JsonText{std::move(json_text)}, *index);
-    return {};
+    return fetch_later(JsonText{std::move(json_text)}, *index);
   }
   std::string value = "{ message: ";
   value.append(json_text);
@@ -167,8 +183,7 @@ Expected<void> Channel::send_bytes(std::span<const std::uint8_t> bytes) {
     return fail("channel is closed");
   }
   if (bytes.size() >= kInlineChannelBytesLimit) {
-    fetch_later(RawBytes{std::vector<std::uint8_t>(bytes.begin(), bytes.end())}, *index);
-    return {};
+    return fetch_later(RawBytes{std::vector<std::uint8_t>(bytes.begin(), bytes.end())}, *index);
   }
   std::string value = "{ message: new Uint8Array(";
   append_byte_array(value, bytes);

@@ -20,6 +20,7 @@
 #include "bridge/command_args.h"
 #include "bridge/responder.h"
 #include "platform/http.h"
+#include "platform/secure_random.h"
 
 namespace quarnel::bridge {
 
@@ -45,12 +46,17 @@ inline Expected<ChannelRef> decode_arg(const boost::json::value& value, ArgTag<C
 // A queued value, answered as it was stored.
 using ChannelValue = std::variant<JsonText, RawBytes>;
 
-// One per application. Data ids come from a counter starting at 0 that wraps at 2^32; a value
-// still queued under a reused id is replaced.
+// One per application. Data ids are drawn at random from the whole unsigned 32-bit range, never
+// one still queued: a page cannot fetch a value it was not told about by guessing its id.
 class ChannelDataQueue {
  public:
-  // Stores `value` under the next data id and returns the id.
-  std::uint32_t push(ChannelValue value);
+  // Ids from the operating system's secure random source.
+  ChannelDataQueue();
+  explicit ChannelDataQueue(platform::RandomSource& random);
+
+  // Stores `value` under a fresh data id and returns the id; fails (storing nothing) when the
+  // random source does.
+  Expected<std::uint32_t> push(ChannelValue value);
   // Removes and returns the value under `id`, nullopt when there is none.
   std::optional<ChannelValue> take(std::uint32_t id);
   std::size_t size() const;
@@ -58,7 +64,7 @@ class ChannelDataQueue {
  private:
   mutable std::mutex mutex_;
   std::map<std::uint32_t, ChannelValue> values_;
-  std::atomic<std::uint32_t> next_id_{0};
+  platform::RandomSource& random_;
 };
 
 // The fetch command's answer: reads "Halyx-Channel-Id" from the request headers, takes the
@@ -97,7 +103,7 @@ class Channel {
   // The next index, or nullopt once closed.
   std::optional<std::uint32_t> next_index();
   void run(CallbackId id, std::string_view value);
-  void fetch_later(ChannelValue value, std::uint32_t index);
+  Expected<void> fetch_later(ChannelValue value, std::uint32_t index);
 
   const CallbackId id_;
   const ScriptEvaluator evaluate_;

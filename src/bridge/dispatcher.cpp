@@ -64,10 +64,14 @@ Expected<std::vector<std::uint8_t>> take_byte_array_arg(Invocation& call, std::s
   return arg<std::vector<std::uint8_t>>(call.request.body, call.command, key);
 }
 
+void Dispatcher::refuse_wrong_key(Responder& responder) {
+  std::fwrite(kWrongKeyDiagnostic.data(), 1, kWrongKeyDiagnostic.size(), stderr);
+  responder.withhold();
+}
+
 void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder responder) const {
-  if (request.invoke_key != invoke_key_) {
-    std::fwrite(kWrongKeyDiagnostic.data(), 1, kWrongKeyDiagnostic.size(), stderr);
-    responder.withhold();
+  if (!accepts_key(request.invoke_key)) {
+    refuse_wrong_key(responder);
     return;
   }
 
@@ -114,15 +118,20 @@ void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest 
     responder.respond(scheme_failure(405, "only POST and OPTIONS are allowed"));
     return;
   }
-  auto call = read_scheme_request(std::move(request), [&dispatcher](std::string_view cmd) {
-    return dispatcher.byte_array_keys(cmd);
-  });
+  auto call = read_keyed_scheme_request(
+      std::move(request),
+      [&dispatcher](std::string_view key) { return dispatcher.accepts_key(key); },
+      [&dispatcher](std::string_view cmd) { return dispatcher.byte_array_keys(cmd); });
   if (!call) {
     responder.respond(scheme_failure(500, call.error()));
     return;
   }
-  dispatcher.dispatch(std::move(*call), std::move(caller),
-                      Responder::over_scheme(std::move(responder)));
+  Responder answer = Responder::over_scheme(std::move(responder));
+  if (!*call) {
+    Dispatcher::refuse_wrong_key(answer);
+    return;
+  }
+  dispatcher.dispatch(std::move(**call), std::move(caller), std::move(answer));
 }
 
 void serve_channel_message(const Dispatcher& dispatcher, std::string_view text,

@@ -126,6 +126,11 @@ class Dispatcher {
 
   const ModuleRegistry& modules() const { return modules_; }
 
+  // Whether `key` is this run's invoke key, byte for byte.
+  bool accepts_key(std::string_view key) const { return key == invoke_key_; }
+  // Writes kWrongKeyDiagnostic and withholds the answer: what a call with a wrong key gets.
+  static void refuse_wrong_key(Responder& responder);
+
   // CommandModule::byte_array_keys of the module that a whole command string names; none for
   // other strings.
   std::span<const std::string_view> byte_array_keys(std::string_view cmd) const;
@@ -138,7 +143,9 @@ class Dispatcher {
 };
 
 // Serves one request on the "ipc" scheme of a web view that is registered: OPTIONS gets the
-// preflight answer, POST is read and dispatched (500 with the reading error when unreadable),
+// preflight answer, POST is read and dispatched (500 with the reading error when unreadable;
+// the invoke key is compared as soon as the headers are read, so a request with a wrong key is
+// refused before its body is looked at, as dispatch() refuses it),
 // any other method gets 405 "only POST and OPTIONS are allowed". A call dropped unanswered gets
 // 500 "request was dropped without an answer" with the access-control headers. The caller
 // answers 500

@@ -78,11 +78,17 @@ inline HttpHeaders::Iterator HttpHeaders::end() const {
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
+// The most body bytes a scheme request carries into the program: 128 MiB. A longer body is not
+// kept (the request says so instead), so no page can make the program hold or parse more.
+inline constexpr std::size_t kMaxSchemeBodyBytes = std::size_t{128} * 1024 * 1024;
+
 struct SchemeRequest {
   std::string method;
   std::string uri;
   HttpHeaders headers;
   std::vector<std::uint8_t> body;
+  // The body was longer than kMaxSchemeBodyBytes; `body` is then empty.
+  bool body_too_large = false;
 };
 
 // An answer's body: bytes, or text taken over as it is (a JSON answer is written as text and

@@ -6,9 +6,11 @@
 // it. A kept press was either prevented by the page or acted on by the engine itself (a scroll,
 // a caret move, an editing command). The page's own report, which arrives after the engine's
 // answer, tells the two apart. This type matches the two answers to the presses sent and says,
-// once per press, when its shortcut is due. It relies on the order the two answers come in:
-// the engine's first, the page's report after it (the report is posted from a timer that runs
-// only once the engine has finished the press).
+// once per press, when its shortcut is due. The engine's answer comes first and the page's
+// report after it (the report is posted from a timer that runs only once the engine has
+// finished the press), so a press reported before it was handed back was kept. Should a report
+// ever come first all the same, the press stays to take its hand-back: a press runs its shortcut
+// at most once, whatever the order of its two answers.
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -52,9 +54,18 @@ class PressesAwaitingPage {
     waiting_.push_back(Entry{identity, std::move(press)});
   }
 
-  // The engine handed a press back: its shortcut is due now. Untracked presses are due too.
+  // The engine handed a press back: its shortcut is due now, unless its report came first and
+  // settled it (ran it, or found it prevented).
+  // Untracked presses are due too.
   bool handed_back(const PressIdentity& identity) {
-    const auto entry = find(identity, &Entry::handed_back);
+    // The press is the oldest of that identity still waiting for both answers; a press already
+    // reported is taken only when there is none.
+    auto entry = std::find_if(waiting_.begin(), waiting_.end(), [&](const Entry& entry) {
+      return entry.identity == identity && !entry.handed_back && !entry.reported;
+    });
+    if (entry == waiting_.end()) {
+      entry = find(identity, &Entry::handed_back);
+    }
     if (entry == waiting_.end()) {
       return true;
     }
@@ -73,9 +84,12 @@ class PressesAwaitingPage {
       return std::nullopt;
     }
     std::optional<Press> due;
-    if (!report.prevented && !entry->ran) {
+    if (!entry->ran) {
+      // Decided now: a prevented press never runs, not even if the engine hands it back after.
       entry->ran = true;
-      due = std::move(entry->press);
+      if (!report.prevented) {
+        due = std::move(entry->press);
+      }
     }
     entry->reported = true;
     settle(entry);
@@ -91,7 +105,7 @@ class PressesAwaitingPage {
     Press press;
     bool handed_back = false;
     bool reported = false;
-    bool ran = false;
+    bool ran = false;  // run, or settled by the report as never to run
   };
   using Iterator = typename std::deque<Entry>::iterator;
 
@@ -102,12 +116,12 @@ class PressesAwaitingPage {
     });
   }
 
-  // A reported press is finished: the engine's answer always comes before the page's report,
-  // so a press not handed back by then was kept. Older presses never got a report (the page
-  // had no report script then, or did not see them) and go with it.
+  // Once a press is reported, the older presses never get a report (the page had no report
+  // script then, or did not see them) and go. The press itself goes once it also has the
+  // engine's answer; one that was kept stays until a later report or its age takes it.
   void settle(Iterator entry) {
     if (entry->reported) {
-      waiting_.erase(waiting_.begin(), entry + 1);
+      waiting_.erase(waiting_.begin(), entry->handed_back ? entry + 1 : entry);
     }
   }
 

@@ -3,6 +3,7 @@
 // loop, windows that each hold one web view, custom URL schemes, the script message handler,
 // script evaluation and screens. Everything here is called on the main thread unless a member
 // says otherwise; the handlers are called on the main thread.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ struct WebViewSpec {
   std::vector<std::string> user_scripts;
   // Custom URL schemes served through WebViewHandler::on_scheme_request.
   std::vector<std::string> schemes;
+  // Schemes whose documents are the application's own: only the program and documents of the
+  // same origin may navigate to them (navigation_rule.h).
+  std::vector<std::string> guarded_schemes;
   // The script message handler whose texts go to WebViewHandler::on_script_message (the page
   // posts to window.webkit.messageHandlers.<name>); none when empty.
   std::string message_handler;
@@ -184,9 +188,12 @@ class WindowSystem : public MainLoopQueue {
  public:
   ~WindowSystem() override = default;
 
-  // Runs the event loop on the calling thread until quit().
-  virtual void run(LoopHandler handler) = 0;
+  // Runs the event loop on the calling thread until quit(). Fails, without running it, when the
+  // application cannot be set up with the system (its name on the session bus refused).
+  virtual Expected<void> run(LoopHandler handler) = 0;
   virtual void quit() = 0;
+  // Runs `task` on the main thread once `delay` has passed. Main thread only.
+  virtual void post_after(std::chrono::milliseconds delay, Task task) = 0;
 
   virtual Expected<std::unique_ptr<NativeWindow>> create_window(
       const WindowSpec& window, const WebViewSpec& webview, WindowHandler& window_handler,

@@ -5,6 +5,7 @@
 
 #include "commands/resource_table.h"
 #include "platform/window_system.h"
+#include "shell/crash_reload_pacing.h"
 
 namespace quarnel::shell {
 
@@ -31,6 +32,8 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   const std::shared_ptr<commands::ResourceTable>& webview_resources() const {
     return webview_resources_;
   }
+  // When the web view is loaded again after its content process ended. Main thread only.
+  CrashReloadPacing& reload_pacing() { return reload_pacing_; }
 
   // platform::WindowHandler
   bool on_close_requested() override;
@@ -59,6 +62,7 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
       std::make_shared<commands::ResourceTable>();
   std::shared_ptr<commands::ResourceTable> webview_resources_ =
       std::make_shared<commands::ResourceTable>();
+  CrashReloadPacing reload_pacing_;
 };
 
 }  // namespace quarnel::shell

@@ -75,6 +75,9 @@ platform::SchemeResponse serve_local_asset(std::string_view address, std::string
     }
   }
   response.headers.add(bridge::protocol::kAllowOriginHeader, window_origin);
+  // Each answer is what its Content-Type says and nothing else: a file of the set is never run
+  // as a script or shown as a page because its bytes look like one.
+  response.headers.add("X-Content-Type-Options", "nosniff");
 
   const std::string path = asset_path_of(address);
   const auto& files = app.assets.files;

@@ -12,7 +12,8 @@ namespace quarnel::shell {
 // U+FFFD), "index.html" when empty, else without its leading "/".
 std::string asset_path_of(std::string_view address);
 
-// Answers one request: 200 with the asset, or 500 "asset not found: <path>".
+// Answers one request: 200 with the asset, or 500 "asset not found: <path>"; every answer says
+// "X-Content-Type-Options: nosniff".
 platform::SchemeResponse serve_local_asset(std::string_view address, std::string_view window_origin,
                                            const definition::AppDefinition& app);
 

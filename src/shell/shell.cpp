@@ -111,7 +111,9 @@ ShellOutcome Shell::run() {
   if (fatal_) {
     return {101, *fatal_};
   }
-  system_.run(loop_handler());
+  if (auto ran = system_.run(loop_handler()); !ran) {
+    fatal_ = "error while running halyx application: " + ran.error();
+  }
   return finish();
 }
 
@@ -186,6 +188,8 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   webview.drag_drop_enabled = settings.drag_drop_enabled;
   webview.javascript_disabled = settings.javascript_disabled;
   webview.schemes = {std::string(protocol::kAssetScheme), std::string(protocol::kInvokeScheme)};
+  // Its documents are judged local, so no other site may open one.
+  webview.guarded_schemes = {std::string(protocol::kAssetScheme)};
   webview.message_handler = protocol::kMessageHandler;
   bridge::BootstrapValues values;
   values.invoke_key = settings_.invoke_key;
@@ -495,12 +499,20 @@ void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
 }
 
 void Shell::handle_web_process_terminated(AppWindow& window) {
-  // Reloaded on the next turn of the loop, once the engine has finished with the dead process,
-  // and only if that window and web view still exist then.
-  system_.post([this, label = window.webview_label()] {
-    if (platform::NativeWebView* webview = native_webview(label)) {
-      webview->reload();
+  // Reloaded after a pause that grows while the page keeps ending soon after its reload, and
+  // only if that window and web view still exist then.
+  const CrashReloadPacing::Reload reload = window.reload_pacing().crashed();
+  system_.post_after(reload.pause, [this, label = window.webview_label(), crash = reload.crash] {
+    platform::NativeWebView* webview = native_webview(label);
+    if (webview == nullptr) {
+      return;
     }
+    webview->reload();
+    system_.post_after(CrashReloadPacing::kStaysUp, [this, label, crash] {
+      if (AppWindow* still = find_window(label)) {
+        still->reload_pacing().stayed_up(crash);
+      }
+    });
   });
 }
 

@@ -199,6 +199,65 @@ TEST_F(Shortcuts, APageBuiltAcceleratorRunsItsItemOnceUnlessThePagePreventsIt) {
   }
 }
 
+// A frame of another site inside the front end forges "not prevented" key reports for every
+// shortcut under test and asks for message-channel tickets, without pause, while the person
+// presses them. Shortcuts the front end prevents do nothing (the window stays open, the program
+// runs, nothing is minimized), and one it lets through runs its item exactly once.
+TEST_F(Shortcuts, AFrameOfAnotherSiteCannotRunOrRepeatAShortcut) {
+  const std::string frame = "http://localhost:" + std::to_string(QUARNEL_E2E_PORT) + "/forger.html";
+  EXPECT_EQ(session().eval(R"(
+    window.forger = {};
+    addEventListener("message", (event) => {
+      if (event.data && event.data.forging) forger = event.data;
+    });
+    const frame = document.createElement("iframe");
+    frame.src = )" + boost::json::serialize(boost::json::value(frame)) +
+                           R"(;
+    document.body.appendChild(frame);
+    await waitFor(() => forger.forging, "the forging frame");
+    const menu = (command, args) => call("menu|" + command, args);
+    const item = async (id, accelerator) => (await menu("new", { kind: "MenuItem",
+      handler: channel(id), options: { id, text: id, accelerator } }))[0];
+    const k = await item("k", "CmdOrCtrl+K");
+    const mark = await item("mark", "CmdOrCtrl+Shift+End");
+    const [sub] = await menu("new", { kind: "Submenu", handler: channel("sub"),
+      options: { id: "sub", text: "Page", items: [[k, "MenuItem"], [mark, "MenuItem"]] } });
+    const [bar] = await menu("new", { kind: "Menu", handler: channel("bar"),
+      options: { id: "bar", items: [[sub, "Submenu"]] } });
+    await menu("set_as_app_menu", { rid: bar });
+    return forger.reporter;)"),
+            false)
+      << "a frame of another site reaches the key-report handler";
+
+  // Prevented by the front end, each of these would end the program, close or hide the window.
+  for (const char* keys : {"ctrl+m", "ctrl+h", "ctrl+w", "ctrl+q"}) {
+    SCOPED_TRACE(keys);
+    session().eval(R"(edit("text", 4); seen = []; return null;)");
+    type(keys, keys);
+    EXPECT_EQ(session().eval(std::string("return seen.includes(\"") + keys + "\");"), true);
+    // A shortcut wrongly run only asks the window manager or the loop to act, which they do when
+    // they get to it: it is given this time to show.
+    EXPECT_FALSE(session().app().wait(1s).has_value()) << "the program ended";
+    EXPECT_FALSE(minimized());
+    EXPECT_EQ(session().eval("return await call(\"window|is_visible\");"), true);
+  }
+
+  // Let through, the page-built item runs once: its value comes before the marker's (a
+  // channel's values arrive in the order sent, and the marker runs after Ctrl+K was handed back).
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    session().eval(R"(edit("one\ntwo", 0); return null;)");
+    type("ctrl+k ctrl+shift+End", "");
+    EXPECT_EQ(session().eval("return await waitFor(() => heard.mark.length >= " +
+                             std::to_string(round) + " && heard.mark.length, \"the marker\");"),
+              round);
+    EXPECT_EQ(session().eval("return heard.k.length;"), round)
+        << "Ctrl+K did not run its item exactly once";
+  }
+  EXPECT_EQ(session().eval("return forger.forging;"), true);
+  EXPECT_FALSE(session().app().wait(0ms).has_value());
+}
+
 // Close Window and Quit end the program when let through; prevented, it keeps running.
 TEST_F(Shortcuts, CloseWindowAndQuitEndTheProgramOnlyWhenLetThrough) {
   for (const char* keys : {"ctrl+w", "ctrl+q"}) {

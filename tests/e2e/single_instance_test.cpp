@@ -1,5 +1,6 @@
 // One running instance per session bus: a second start is the reopen of the running program
-// and ends at once with status 0; without a bus the program runs on its own.
+// and ends at once with status 0 (showing windows that Hide hid); without a bus the program runs
+// on its own; a bus that refuses it its name ends it as a start-up failure.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -76,6 +77,37 @@ TEST_F(SingleInstance, ASecondStartLeavesAMinimizedWindowMinimized) {
   std::this_thread::sleep_for(1s);
   EXPECT_TRUE(minimized());
   EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+}
+
+TEST_F(SingleInstance, ASecondStartShowsTheWindowsThatHideHid) {
+  // Hide (Ctrl+H, which the page lets through) hides the application's windows.
+  ASSERT_EQ(
+      std::system(
+          ("xdotool windowactivate --sync " + std::to_string(window_) + " key ctrl+h").c_str()),
+      0);
+  ASSERT_TRUE(wait_until([&] { return minimized(); })) << "Hide did not hide the window";
+  EXPECT_EQ(start_again(), 0);
+  EXPECT_TRUE(wait_until([&] { return !minimized(); }))
+      << "starting the application again did not show it";
+  EXPECT_TRUE(wait_until([&] { return session_.x11().has_focus(window_); }));
+  EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);
+  EXPECT_FALSE(session_.app().wait(0ms).has_value());
+}
+
+TEST(SingleInstanceOnARefusingBus, TheProgramEndsAsAStartUpFailure) {
+  if (!X11Probe().connected()) {
+    GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
+  }
+  AppEnvironment environment(AppEnvironment::Bus::refusing_names);
+  ASSERT_TRUE(environment.ready()) << environment.error();
+  ChildProcess app(QUARNEL_E2E_APP, {}, environment.variables());
+  EXPECT_EQ(app.wait(20s), 101);
+  const std::string err = app.standard_error();
+  EXPECT_NE(err.find("error while running halyx application: cannot register the application on "
+                     "the session bus: "),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(X11Probe().windows_titled("Quarnel").empty());
 }
 
 TEST(SingleInstanceWithoutABus, TheProgramStartsAndRunsNormally) {

@@ -1,6 +1,7 @@
 // Website data across runs of the real program: what a page stores is there again after a
-// restart (all but session cookies), an incognito window keeps nothing, and data that the engine
-// kept in folders named after the program moves to the application's folders once.
+// restart (all but session cookies), an incognito window keeps nothing, the folders are the
+// user's alone, and data that earlier builds kept in the "quarnel" folders moves to the
+// application's folders once (a folder named after the running program stays where it is).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -83,19 +84,31 @@ TEST_F(WebsiteData, AnIncognitoWindowKeepsNothing) {
   EXPECT_EQ(cookie_header, "");
 }
 
-TEST_F(WebsiteData, DataInTheFoldersNamedAfterTheProgramMovesAcrossOnce) {
+TEST_F(WebsiteData, TheFoldersAreTheUsersAlone) {
   run_storing();
-  // Put the data where the engine kept it before it had folders of its own: named after the
-  // program.
+  for (const fs::path& base : {environment_->data_home(), environment_->cache_home()}) {
+    ASSERT_TRUE(fs::is_directory(base / kApplicationId)) << base;
+    EXPECT_EQ(fs::status(base / kApplicationId).permissions() & fs::perms::all,
+              fs::perms::owner_all)
+        << base;
+  }
+}
+
+TEST_F(WebsiteData, DataInTheOldQuarnelFoldersMovesAcrossOnce) {
+  run_storing();
+  // Put the data where earlier builds kept it, and a folder of another program named like the
+  // running program's file beside it: only the fixed old name is moved.
   const std::string program = fs::path(QUARNEL_E2E_APP).filename();
   for (const fs::path& base : {environment_->data_home(), environment_->cache_home()}) {
     ASSERT_TRUE(fs::exists(base / kApplicationId)) << base;
-    fs::rename(base / kApplicationId, base / program);
+    fs::rename(base / kApplicationId, base / "quarnel");
+    fs::create_directories(base / program / "theirs");
   }
   EXPECT_EQ(run_reading().first, kKept);
   for (const fs::path& base : {environment_->data_home(), environment_->cache_home()}) {
     EXPECT_TRUE(fs::exists(base / kApplicationId)) << base;
-    EXPECT_FALSE(fs::exists(base / program)) << base;
+    EXPECT_FALSE(fs::exists(base / "quarnel")) << base;
+    EXPECT_TRUE(fs::exists(base / program / "theirs")) << base;
   }
 }
 

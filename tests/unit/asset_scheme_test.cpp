@@ -43,6 +43,7 @@ TEST(AssetScheme, EmptyAssetSetAnswersNotFoundForEveryAddress) {
     EXPECT_EQ(body_of(response), c.body);
     EXPECT_EQ(response.headers.find("content-type"), "text/plain");
     EXPECT_EQ(response.headers.find("Access-Control-Allow-Origin"), "https://app.quarnel.test");
+    EXPECT_EQ(response.headers.find("X-Content-Type-Options"), "nosniff");
   }
 }
 
@@ -71,6 +72,7 @@ TEST(AssetScheme, LooksUpThePathThenHtmlThenIndexThenTheRootIndex) {
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(body_of(response), c.body);
     EXPECT_EQ(response.headers.find("Content-Type"), c.type);
+    EXPECT_EQ(response.headers.find("X-Content-Type-Options"), "nosniff");
   }
 }
 

@@ -60,6 +60,69 @@ TEST(ReadSchemeRequest, ReadsAWellFormedJsonCall) {
   EXPECT_EQ(request->headers.find("halyx-callback"), "11");
 }
 
+TEST(ReadSchemeRequest, BodiesUpToTheBoundAreReadAndLongerOnesRefusedUnparsed) {
+  constexpr std::size_t kBound = platform::kMaxSchemeBodyBytes;
+  EXPECT_EQ(kBound, 134217728u);
+  const std::string refused = "request body is larger than 134217728 bytes";
+  {
+    // One byte over, as JSON: refused before parsing (parsed, the brackets would fail as too
+    // deep).
+    platform::SchemeRequest request = scheme_request({});
+    request.body.assign(kBound + 1, '[');
+    const auto read = read_scheme_request(std::move(request));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), refused);
+  }
+  {
+    // At the bound, raw bytes go through whole.
+    platform::SchemeRequest request =
+        scheme_request({{"Content-Type", "application/octet-stream"}});
+    request.body.assign(kBound, 7);
+    const auto read = read_scheme_request(std::move(request));
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::uint8_t>>(read->body));
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(read->body).size(), kBound);
+  }
+  // The carrier's word that it kept none of a longer body, for either type.
+  for (const char* type : {"application/json", "application/octet-stream"}) {
+    platform::SchemeRequest request = scheme_request({{"Content-Type", type}}, "");
+    request.body_too_large = true;
+    const auto read = read_scheme_request(std::move(request));
+    ASSERT_FALSE(read) << type;
+    EXPECT_EQ(read.error(), refused) << type;
+  }
+}
+
+TEST(ReadSchemeRequest, AKeyedReadComparesTheKeyBeforeTheBody) {
+  const auto only = [](std::string_view key) { return key == "key-0123456789abcdef"; };
+  // A body that fails to parse, or is over the bound: with another key it is not looked at.
+  for (const bool over_bound : {false, true}) {
+    SCOPED_TRACE(over_bound);
+    platform::SchemeRequest wrong =
+        scheme_request({{"Halyx-Invoke-Key", "another-key-0123456"}}, "{ not json");
+    wrong.body_too_large = over_bound;
+    const auto refused = read_keyed_scheme_request(std::move(wrong), only);
+    ASSERT_TRUE(refused) << refused.error();
+    EXPECT_FALSE(refused->has_value());
+
+    platform::SchemeRequest right = scheme_request({}, "{ not json");
+    right.body_too_large = over_bound;
+    const auto read = read_keyed_scheme_request(std::move(right), only);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), over_bound
+                                ? "request body is larger than 134217728 bytes"
+                                : read_scheme_request(scheme_request({}, "{ not json")).error());
+  }
+  // Header failures still come first, with their own texts.
+  const auto no_origin = read_keyed_scheme_request(
+      scheme_request({{"Halyx-Invoke-Key", "another"}, {"Origin", nullptr}}), only);
+  ASSERT_FALSE(no_origin);
+  EXPECT_EQ(no_origin.error(), "missing Origin header");
+  const auto good = read_keyed_scheme_request(scheme_request({}), only);
+  ASSERT_TRUE(good && good->has_value());
+  EXPECT_EQ((*good)->cmd, "plugin:app|name");
+}
+
 TEST(ReadSchemeRequest, EveryReadingStepFailsWithItsTextInOrder) {
   struct Case {
     const char* name;

@@ -15,6 +15,27 @@ namespace {
 
 namespace json = boost::json;
 
+// Hands out the given ids, one draw each, as big-endian bytes; fails once they are used up.
+class ScriptedIds final : public platform::RandomSource {
+ public:
+  explicit ScriptedIds(std::vector<std::uint32_t> ids) : ids_(std::move(ids)) {}
+  Expected<void> fill(std::span<std::uint8_t> out) override {
+    if (next_ == ids_.size() || out.size() != 4) {
+      return fail("no more random bytes");
+    }
+    const std::uint32_t id = ids_[next_++];
+    out[0] = static_cast<std::uint8_t>(id >> 24);
+    out[1] = static_cast<std::uint8_t>(id >> 16);
+    out[2] = static_cast<std::uint8_t>(id >> 8);
+    out[3] = static_cast<std::uint8_t>(id);
+    return {};
+  }
+
+ private:
+  std::vector<std::uint32_t> ids_;
+  std::size_t next_ = 0;
+};
+
 TEST(ChannelRef, ReadsTheChannelFormatOnly) {
   struct Case {
     const char* json_text;
@@ -58,22 +79,54 @@ TEST(ChannelRef, IsACommandArgument) {
             "the `__CHANNEL__:ID` format");
 }
 
-TEST(ChannelDataQueue, HandsOutIdsFromZeroAndGivesEachValueOnce) {
-  ChannelDataQueue queue;
-  EXPECT_EQ(queue.push(JsonText{"1"}), 0u);
-  EXPECT_EQ(queue.push(RawBytes{{7}}), 1u);
+TEST(ChannelDataQueue, DrawsEachIdAtRandomNeverOneStillQueuedAndGivesEachValueOnce) {
+  // The second draw hits the first id, still queued, and is drawn again.
+  ScriptedIds random({0xDEADBEEF, 0xDEADBEEF, 7, 0xDEADBEEF});
+  ChannelDataQueue queue(random);
+  EXPECT_EQ(queue.push(JsonText{"1"}).value(), 0xDEADBEEFu);
+  EXPECT_EQ(queue.push(RawBytes{{7}}).value(), 7u);
   EXPECT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue.take(1), ChannelValue(RawBytes{{7}}));
-  EXPECT_EQ(queue.take(1), std::nullopt);
-  EXPECT_EQ(queue.take(0), ChannelValue(JsonText{"1"}));
-  EXPECT_EQ(queue.take(2), std::nullopt);
+  EXPECT_EQ(queue.take(7), ChannelValue(RawBytes{{7}}));
+  EXPECT_EQ(queue.take(7), std::nullopt);
+  EXPECT_EQ(queue.take(0xDEADBEEF), ChannelValue(JsonText{"1"}));
+  EXPECT_EQ(queue.take(0), std::nullopt);
   EXPECT_EQ(queue.size(), 0u);
+  // Taken, the id may come again.
+  EXPECT_EQ(queue.push(JsonText{"2"}).value(), 0xDEADBEEFu);
+  // Without random bytes nothing is stored, and the channel says so.
+  const auto failed = queue.push(JsonText{"3"});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "no random data id for a channel value: no more random bytes");
+  EXPECT_EQ(queue.size(), 1u);
+  Channel channel(
+      ChannelRef{1}, [](std::string) {},
+      std::shared_ptr<ChannelDataQueue>(&queue, [](ChannelDataQueue*) {}));
+  const auto sent = channel.send_bytes(std::vector<std::uint8_t>(4096, 1));
+  ASSERT_FALSE(sent);
+  EXPECT_EQ(sent.error(), failed.error());
+}
+
+TEST(ChannelDataQueue, IdsFromTheSystemDoNotCountUp) {
+  ChannelDataQueue queue;
+  std::set<std::uint32_t> ids;
+  std::uint32_t counted = 0;
+  std::optional<std::uint32_t> previous;
+  for (int i = 0; i < 64; ++i) {
+    const std::uint32_t id = queue.push(JsonText{"1"}).value();
+    ids.insert(id);
+    counted += previous && id == *previous + 1 ? 1 : 0;
+    previous = id;
+  }
+  EXPECT_EQ(ids.size(), 64u);
+  EXPECT_LT(counted, 4u);
+  EXPECT_FALSE(ids.contains(0) && ids.contains(1) && ids.contains(2));
 }
 
 TEST(ChannelFetch, AnswersTheQueuedValueOnce) {
-  ChannelDataQueue queue;
-  queue.push(JsonText{R"({"a":1})"});
-  queue.push(RawBytes{{1, 2}});
+  ScriptedIds random({0, 1});
+  ChannelDataQueue queue(random);
+  ASSERT_TRUE(queue.push(JsonText{R"({"a":1})"}));
+  ASSERT_TRUE(queue.push(RawBytes{{1, 2}}));
   auto headers = [](std::optional<const char*> id) {
     platform::HttpHeaders h;
     if (id) {
@@ -104,7 +157,8 @@ TEST(ChannelFetch, AnswersTheQueuedValueOnce) {
 // A channel whose scripts are recorded.
 struct Recorded {
   std::vector<std::string> scripts;
-  std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>();
+  ScriptedIds random{{0x01020304}};
+  std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>(random);
   Channel channel{ChannelRef{12}, [this](std::string s) { scripts.push_back(std::move(s)); },
                   queue};
 };
@@ -128,10 +182,10 @@ TEST(Channel, SmallJsonGoesInlineAndLargeJsonIsFetched) {
   ASSERT_EQ(r.scripts.size(), 3u);
   EXPECT_EQ(r.scripts[0],
             "window.__HALYX_INTERNALS__.runCallback(12, { message: " + small + ", index: 0 })");
-  EXPECT_EQ(r.scripts[1], fetch_script(0, 1));
+  EXPECT_EQ(r.scripts[1], fetch_script(0x01020304, 1));
   EXPECT_EQ(r.scripts[2],
             R"(window.__HALYX_INTERNALS__.runCallback(12, { message: {"k":[1,2]}, index: 2 }))");
-  EXPECT_EQ(r.queue->take(0), ChannelValue(JsonText{large}));
+  EXPECT_EQ(r.queue->take(0x01020304), ChannelValue(JsonText{large}));
 }
 
 TEST(Channel, SmallBytesGoInlineAndLargeBytesAreFetched) {
@@ -152,8 +206,8 @@ TEST(Channel, SmallBytesGoInlineAndLargeBytesAreFetched) {
   array += "]";
   EXPECT_EQ(r.scripts[1], "window.__HALYX_INTERNALS__.runCallback(12, { message: new Uint8Array(" +
                               array + ").buffer, index: 1 })");
-  EXPECT_EQ(r.scripts[2], fetch_script(0, 2));
-  EXPECT_EQ(r.queue->take(0), ChannelValue(RawBytes{large}));
+  EXPECT_EQ(r.scripts[2], fetch_script(0x01020304, 2));
+  EXPECT_EQ(r.queue->take(0x01020304), ChannelValue(RawBytes{large}));
 }
 
 TEST(Channel, SendsTheEndMarkerOnceWithTheNumberOfValuesSent) {

@@ -256,6 +256,53 @@ TEST_F(DispatcherTest, WrongInvokeKeyIsWithheldWithOneLineNamingNeitherKey) {
   EXPECT_TRUE(seen_.empty());
 }
 
+TEST_F(DispatcherTest, TheKeyIsComparedBeforeTheBodyIsParsedAndTheBodyIsBounded) {
+  const std::string too_large = "request body is larger than 134217728 bytes";
+  const std::string unparsable = "[[[[ not json";
+  struct Case {
+    const char* name;
+    const char* key;
+    std::string body;
+    bool over_bound;  // the carrier found the body longer than the bound and kept none of it
+    std::optional<std::string> failure;  // the 500 text; nullopt when the answer is withheld
+  };
+  const Case cases[] = {
+      // A wrong key is refused as it always is, whatever the body: nothing of it is parsed.
+      {"wrong key, unparsable body", "wrong-key-0123456789", unparsable, false, std::nullopt},
+      {"wrong key, body over the bound", "wrong-key-0123456789", "", true, std::nullopt},
+      // With the key the body is read: over the bound a clear refusal, else parsed.
+      {"right key, body over the bound", kKey, "", true, too_large},
+      {"right key, unparsable body", kKey, unparsable, false, "syntax error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SchemeRequest request;
+    request.method = "POST";
+    request.uri = "ipc://localhost/plugin%3Awindow%7Ctitle";
+    request.headers.add("Content-Type", "application/json");
+    request.headers.add("Halyx-Invoke-Key", c.key);
+    request.headers.add("Origin", std::string(kLocalPage));
+    request.headers.add("Halyx-Callback", "1");
+    request.headers.add("Halyx-Error", "2");
+    request.body.assign(c.body.begin(), c.body.end());
+    request.body_too_large = c.over_bound;
+    testing::internal::CaptureStderr();
+    const SchemeAnswer answer = send(std::move(request));
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.failure) {
+      ASSERT_TRUE(answer.response);
+      EXPECT_EQ(answer.response->status, 500);
+      EXPECT_EQ(answer.body(), *c.failure);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_FALSE(answer.response);
+      EXPECT_TRUE(answer.withheld);
+      EXPECT_EQ(err, kWrongKeyLine);
+    }
+    EXPECT_TRUE(seen_.empty());
+  }
+}
+
 TEST_F(DispatcherTest, ServesTheSchemeMethods) {
   platform::SchemeRequest get;
   get.method = "GET";
@@ -301,14 +348,18 @@ TEST_F(DispatcherTest, FetchesAQueuedChannelValueOnceFromAnyPage) {
   Channel channel(ChannelRef{5}, into_scripts(), queue_);
   ASSERT_TRUE(channel.send_json("[" + std::string(8190, ' ') + "]"));
   ASSERT_EQ(scripts_.size(), 1u);
-  EXPECT_NE(scripts_[0].find("'Halyx-Channel-Id': '0'"), std::string::npos);
+  const std::string_view told = "'Halyx-Channel-Id': '";
+  const std::size_t at = scripts_[0].find(told);
+  ASSERT_NE(at, std::string::npos);
+  const std::string id = scripts_[0].substr(
+      at + told.size(), scripts_[0].find('\'', at + told.size()) - at - told.size());
 
   const auto first = post("plugin%3A__HALYX_CHANNEL__%7Cfetch", "null", kKey,
-                          "https://elsewhere.test/", "other", {{"Halyx-Channel-Id", "0"}});
+                          "https://elsewhere.test/", "other", {{"Halyx-Channel-Id", id.c_str()}});
   EXPECT_EQ(first.outcome(), "ok");
   EXPECT_EQ(first.body().size(), 8192u);
   const auto second = post("plugin%3A__HALYX_CHANNEL__%7Cfetch", "null", kKey, kLocalPage, "main",
-                           {{"Halyx-Channel-Id", "0"}});
+                           {{"Halyx-Channel-Id", id.c_str()}});
   EXPECT_EQ(second.outcome(), "error");
   EXPECT_EQ(second.body(), R"("data not found")");
   const auto missing = post("plugin%3A__HALYX_CHANNEL__%7Cfetch");

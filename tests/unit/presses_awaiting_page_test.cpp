@@ -73,6 +73,22 @@ TEST(PressesAwaitingPage, RunsEachShortcutOnceUnlessThePagePreventedIt) {
         {Step::report, ctrl_k, true, {}},
         {Step::report, ctrl_k, false, 2}}},
       {"an untracked press handed back is due", {{Step::hand_back, ctrl_j, false, 0}}},
+      // Should a report ever come before the engine's answer, no press runs twice.
+      {"reported, then handed back: runs on the report only",
+       {{Step::send, ctrl_k, false, {}},
+        {Step::report, ctrl_k, false, 1},
+        {Step::hand_back, ctrl_k, false, {}}}},
+      {"two presses, the first reported before either is handed back: each runs once",
+       {{Step::send, ctrl_k, false, {}},
+        {Step::send, ctrl_k, false, {}},
+        {Step::report, ctrl_k, false, 1},
+        {Step::hand_back, ctrl_k, false, 2},
+        {Step::hand_back, ctrl_k, false, {}},
+        {Step::report, ctrl_k, false, {}}}},
+      {"reported as prevented, then handed back: never runs",
+       {{Step::send, ctrl_k, false, {}},
+        {Step::report, ctrl_k, true, {}},
+        {Step::hand_back, ctrl_k, false, {}}}},
       {"a report with nothing sent runs nothing", {{Step::report, ctrl_k, false, {}}}},
   };
   for (const auto& c : cases) {
@@ -101,9 +117,10 @@ TEST(PressesAwaitingPage, KeepsOnlyTheRecentPressesWhenNoAnswersCome) {
     presses.sent({U'k', true}, i);
   }
   EXPECT_LE(presses.size(), 16U);
-  // An answer settles the press it names and drops the unanswered ones before it.
+  // A report drops the unanswered presses before the one it names; that one stays until the
+  // engine's answer for it comes too.
   EXPECT_EQ(presses.reported({{U'k', true}, false}), 84);
-  EXPECT_EQ(presses.size(), 15U);
+  EXPECT_EQ(presses.size(), 16U);
 }
 
 }  // namespace

@@ -92,13 +92,60 @@ TEST_F(ShellTest, TerminateEndsTheRunWithoutClosingWindows) {
   EXPECT_EQ(shell_->finish().status, 0);
 }
 
-TEST_F(ShellTest, ACrashedPageProcessReloadsTheSamePage) {
+TEST_F(ShellTest, ACrashedPageProcessReloadsTheSamePageAfterAPauseThatGrowsWhileItKeepsCrashing) {
+  using std::chrono::milliseconds;
+  start();
+  auto& webview = system_.window("main")->headless_webview();
+  // The page crashes each time soon after its reload: 1 s, 2 s, 4 s ... at most a minute.
+  int reloads = 0;
+  for (const int pause : {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
+    SCOPED_TRACE(pause);
+    webview.handler().on_web_process_terminated();
+    system_.drain();
+    EXPECT_EQ(webview.reloads(), reloads) << "reloaded without a pause";
+    system_.advance(milliseconds(pause - 1));
+    system_.drain();
+    EXPECT_EQ(webview.reloads(), reloads) << "reloaded before the pause was over";
+    system_.advance(milliseconds(1));
+    system_.drain();
+    EXPECT_EQ(webview.reloads(), ++reloads);
+    system_.advance(milliseconds(500));  // up for half a second, then the next crash
+    system_.drain();
+  }
+  // Up for 30 seconds after the last reload: the next crash starts from the first pause again.
+  system_.advance(milliseconds(30000));
+  system_.drain();
+  webview.handler().on_web_process_terminated();
+  system_.drain();
+  EXPECT_EQ(system_.pending_delays(), std::vector<milliseconds>{milliseconds(1000)});
+  system_.advance(milliseconds(1000));
+  system_.drain();
+  EXPECT_EQ(webview.reloads(), reloads + 1);
+}
+
+TEST_F(ShellTest, AReloadDueAfterTheWindowIsGoneDoesNothing) {
   start();
   auto& webview = system_.window("main")->headless_webview();
   webview.handler().on_web_process_terminated();
-  EXPECT_EQ(webview.reloads(), 0);
+  system_.window("main")->request_close();
   system_.drain();
-  EXPECT_EQ(webview.reloads(), 1);
+  ASSERT_EQ(system_.window("main"), nullptr);
+  system_.advance(std::chrono::milliseconds(60000));
+  system_.drain();  // runs the due reload, which finds no web view
+}
+
+TEST(ShellRun, ALoopThatCannotStartEndsTheRunAsAStartUpFailure) {
+  auto definition = definition::build_app_definition({}, "https://app.quarnel.test/");
+  ASSERT_TRUE(definition);
+  platform::headless::HeadlessWindowSystem system;
+  system.run_failure = "cannot register the application on the session bus: refused";
+  Shell shell(ShellSettings{}, std::move(*definition), system);
+  const ShellOutcome outcome = shell.run();
+  EXPECT_EQ(outcome.status, 101);
+  EXPECT_EQ(outcome.fatal_message,
+            "error while running halyx application: cannot register the application on the "
+            "session bus: refused");
+  EXPECT_TRUE(system.live_windows().empty());
 }
 
 TEST(ShellSetup, ADuplicateWindowLabelIsAFatalSetupError) {

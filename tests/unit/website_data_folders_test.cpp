@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,68 @@ TEST(WebsiteDataFolders, NothingMovesOntoExistingDataOrFromWhatIsNotAFolder) {
   // The same path twice is no move.
   EXPECT_FALSE(adopt_legacy_folder(current, current));
   EXPECT_EQ(read(current / "new"), "new");
+}
+
+fs::perms mode_of(const fs::path& path) {
+  return fs::symlink_status(path).permissions() & fs::perms::all;
+}
+
+TEST(WebsiteDataFolders, FoldersAreMadeForTheUserAlone) {
+  TemporaryFolder root;
+  // Made here: the folder and the missing ones above it. Already there but open to others (an
+  // earlier build's): the folder itself is closed, the folder above is not this program's.
+  const fs::path made = root.path() / "new-base" / "below" / "com.ostrel.quarnel";
+  const fs::path open_base = root.path() / "open-base";
+  fs::create_directories(open_base / "com.ostrel.quarnel");
+  fs::permissions(open_base, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(open_base / "com.ostrel.quarnel",
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec);
+  ::umask(022);
+  EXPECT_TRUE(make_private_folder(made));
+  EXPECT_TRUE(make_private_folder(open_base / "com.ostrel.quarnel"));
+  for (const fs::path& folder : {made, made.parent_path(), made.parent_path().parent_path(),
+                                 open_base / "com.ostrel.quarnel"}) {
+    EXPECT_EQ(mode_of(folder), fs::perms::owner_all) << folder;
+  }
+  EXPECT_NE(mode_of(open_base), fs::perms::owner_all);
+
+  // A file or a link where the folder should be is not made private and is not a folder.
+  write(root.path() / "file", "f");
+  fs::create_directory_symlink(made, root.path() / "link");
+  EXPECT_FALSE(make_private_folder(root.path() / "file"));
+  EXPECT_FALSE(make_private_folder(root.path() / "link"));
+  EXPECT_FALSE(make_private_folder(root.path() / "file" / "below"));
+}
+
+TEST(WebsiteDataFolders, PreparingMovesOnlyTheFixedOldNameAndClosesBothFolders) {
+  TemporaryFolder data;
+  TemporaryFolder cache;
+  // What earlier builds left under the fixed name, and a folder of another program (named like
+  // whatever file name this program might be started under).
+  write(data.path() / "quarnel" / "localstorage" / "one.sqlite3", "stored");
+  write(cache.path() / "quarnel" / "http" / "entry", "cached");
+  write(data.path() / "quarnel_unit_tests" / "theirs", "theirs");
+  write(data.path() / "renamed-quarnel" / "theirs", "theirs");
+
+  const auto folders = prepare_website_data_folders(data.path(), cache.path(), "com.x.y");
+  EXPECT_EQ(folders.data, data.path() / "com.x.y");
+  EXPECT_EQ(folders.cache, cache.path() / "com.x.y");
+  EXPECT_EQ(read(folders.data / "localstorage" / "one.sqlite3"), "stored");
+  EXPECT_EQ(read(folders.cache / "http" / "entry"), "cached");
+  EXPECT_FALSE(fs::exists(data.path() / "quarnel"));
+  EXPECT_EQ(read(data.path() / "quarnel_unit_tests" / "theirs"), "theirs");
+  EXPECT_EQ(read(data.path() / "renamed-quarnel" / "theirs"), "theirs");
+  EXPECT_EQ(mode_of(folders.data), fs::perms::owner_all);
+  EXPECT_EQ(mode_of(folders.cache), fs::perms::owner_all);
+
+  // With nothing to move the folders are made, private.
+  TemporaryFolder fresh;
+  const auto made = prepare_website_data_folders(fresh.path() / "d", fresh.path() / "c", "com.x.y");
+  EXPECT_EQ(mode_of(made.data), fs::perms::owner_all);
+  EXPECT_EQ(mode_of(made.cache), fs::perms::owner_all);
+  EXPECT_EQ(mode_of(fresh.path() / "d"), fs::perms::owner_all);
 }
 
 }  // namespace

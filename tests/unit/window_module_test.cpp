@@ -392,8 +392,13 @@ class FakeWindow final : public platform::NativeWindow {
 class PointerlessSystem final : public platform::WindowSystem {
  public:
   explicit PointerlessSystem(platform::WindowSystem& inner) : inner_(inner) {}
-  void run(platform::LoopHandler handler) override { inner_.run(std::move(handler)); }
+  Expected<void> run(platform::LoopHandler handler) override {
+    return inner_.run(std::move(handler));
+  }
   void quit() override { inner_.quit(); }
+  void post_after(std::chrono::milliseconds delay, platform::Task task) override {
+    inner_.post_after(delay, std::move(task));
+  }
   void post(platform::Task task) override { inner_.post(std::move(task)); }
   bool is_main_thread() const override { return inner_.is_main_thread(); }
   Expected<std::unique_ptr<platform::NativeWindow>> create_window(

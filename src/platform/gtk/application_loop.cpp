@@ -13,14 +13,22 @@ ApplicationLoop::~ApplicationLoop() {
   g_signal_handlers_disconnect_by_data(application_.get(), this);
 }
 
-void ApplicationLoop::run(Handlers handlers) {
+Expected<void> ApplicationLoop::run(Handlers handlers) {
   handlers_ = std::move(handlers);
+  GApplication* application = G_APPLICATION(application_.get());
+  // Registered first, so that a failure is this program's to report. Without a session bus
+  // GLib registers a local application, which succeeds.
+  GErrorPtr error;
+  if (!g_application_register(application, nullptr, error.out())) {
+    return fail(std::string("cannot register the application on the session bus: ") +
+                error.message());
+  }
   running_ = true;
-  // Registers on the session bus (as a local application when there is none) and emits
-  // "activate" here, or, when another process holds the name, has that process emit it and
-  // returns. The program reads no arguments, so none are passed.
-  g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
+  // Emits "activate" here, or, when another process holds the name, has that process emit it
+  // and returns. The program reads no arguments, so none are passed.
+  g_application_run(application, 0, nullptr);
   running_ = false;
+  return {};
 }
 
 void ApplicationLoop::quit() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/expected.h"
 #include "platform/gtk/gobject_ptr.h"
 
 namespace quarnel::platform::gtk {
@@ -29,7 +30,9 @@ class ApplicationLoop {
 
   // Runs the loop on the calling thread until quit(). When another process already runs the
   // application, it receives the reopen and run() returns at once without calling a handler.
-  void run(Handlers handlers);
+  // Fails, running nothing, when the application cannot register on the session bus (the bus
+  // refuses it the name, say); with no session bus at all it runs on its own.
+  Expected<void> run(Handlers handlers);
   void quit();
   GApplication* application() const { return G_APPLICATION(application_.get()); }
 

@@ -21,12 +21,13 @@ std::size_t grown_capacity(std::size_t capacity, std::size_t needed) {
   return std::max(needed, std::min(capacity * 16, capacity + kLargestStep));
 }
 
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
-  std::vector<std::uint8_t> body;
+// The body, up to kMaxSchemeBodyBytes; past that the reading stops, and nothing of it is kept.
+void read_body(WebKitURISchemeRequest* request, SchemeRequest& into) {
+  std::vector<std::uint8_t>& body = into.body;
   // NULL for a request without a body.
   auto stream = GObjectPtr<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) {
-    return body;
+    return;
   }
   // Read through a chunk so that a small body costs no large zero-filled buffer.
   std::array<std::uint8_t, kReadChunk> chunk;
@@ -37,12 +38,16 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
       break;
     }
     const std::size_t needed = body.size() + static_cast<std::size_t>(read);
+    if (needed > kMaxSchemeBodyBytes) {
+      into.body_too_large = true;
+      std::vector<std::uint8_t>().swap(body);
+      return;
+    }
     if (needed > body.capacity()) {
       body.reserve(grown_capacity(body.capacity(), needed));
     }
     body.insert(body.end(), chunk.begin(), chunk.begin() + read);
   }
-  return body;
 }
 
 HttpHeaders read_headers(WebKitURISchemeRequest* request) {
@@ -105,7 +110,7 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::str
   incoming.method = method != nullptr ? method : "GET";
   incoming.uri = webkit_uri_scheme_request_get_uri(raw_request);
   incoming.headers = read_headers(raw_request);
-  incoming.body = read_body(raw_request);
+  read_body(raw_request, incoming);
   if (incoming.body.size() >= kLargeBodyBytes) {
     note_large_body();
   }

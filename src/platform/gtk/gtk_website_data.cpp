@@ -4,14 +4,9 @@
 
 namespace quarnel::platform::gtk {
 
-GObjectPtr<WebKitWebContext> make_persistent_web_context(const std::string& folder_name,
-                                                         const std::string& legacy_name) {
+GObjectPtr<WebKitWebContext> make_persistent_web_context(const std::string& folder_name) {
   const WebsiteDataFolders folders =
-      website_data_folders(g_get_user_data_dir(), g_get_user_cache_dir(), folder_name);
-  if (is_folder_name(legacy_name)) {
-    adopt_legacy_folder(std::filesystem::path(g_get_user_data_dir()) / legacy_name, folders.data);
-    adopt_legacy_folder(std::filesystem::path(g_get_user_cache_dir()) / legacy_name, folders.cache);
-  }
+      prepare_website_data_folders(g_get_user_data_dir(), g_get_user_cache_dir(), folder_name);
   auto manager = GObjectPtr<WebKitWebsiteDataManager>::adopt(
       webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
                                       "base-cache-directory", folders.cache.c_str(), nullptr));

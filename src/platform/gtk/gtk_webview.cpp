@@ -7,6 +7,7 @@
 #include "platform/gtk/context_menu_filter.h"
 #include "platform/gtk/page_first_window.h"
 #include "platform/gtk/ticketed_channel.h"
+#include "platform/navigation_rule.h"
 
 namespace quarnel::platform::gtk {
 namespace {
@@ -111,6 +112,13 @@ std::string new_request_key() {
   return key;
 }
 
+// Whether two addresses are the same once both are written the standard way.
+bool same_address(const std::string& a, const std::string& b) {
+  const auto first = url::Url::parse(a);
+  const auto second = url::Url::parse(b);
+  return first && second ? first->href() == second->href() : a == b;
+}
+
 }  // namespace
 
 GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& options,
@@ -119,15 +127,23 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
       frontend_address_(options.frontend_address),
       content_manager_(
           GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())),
+      guarded_schemes_(spec.guarded_schemes),
       request_key_(new_request_key()) {
   // First of all: the document's origin, before anything of the page can change what it reads.
   add_user_script(content_manager_.get(), document_origin_script());
-  add_user_script(content_manager_.get(), kKeyReportScript);
+  // The key reports come from the program's own script in the top-level document, in a script
+  // world of its own: the handler exists only there, so neither the page's scripts nor any
+  // frame can post a report.
+  const GOwnedPtr<WebKitUserScript, webkit_user_script_unref> key_report(
+      webkit_user_script_new_for_world(kKeyReportScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kKeyReportWorld,
+                                       nullptr, nullptr));
+  webkit_user_content_manager_add_script(content_manager_.get(), key_report.get());
   g_signal_connect(content_manager_.get(),
                    (std::string("script-message-received::") + kKeyReportHandler).c_str(),
                    G_CALLBACK(&GtkNativeWebView::on_key_report), this);
-  webkit_user_content_manager_register_script_message_handler(content_manager_.get(),
-                                                              kKeyReportHandler);
+  webkit_user_content_manager_register_script_message_handler_in_world(
+      content_manager_.get(), kKeyReportHandler, kKeyReportWorld);
   if (!spec.message_handler.empty()) {
     add_user_script(content_manager_.get(),
                     ticketed_channel_script(spec.message_handler, request_key_));
@@ -207,6 +223,7 @@ GtkNativeWebView* GtkNativeWebView::from(WebKitWebView* view) {
 }
 
 void GtkNativeWebView::load(const std::string& url) {
+  program_load_ = url;
   webkit_web_view_load_uri(view_.get(), url.c_str());
 }
 
@@ -267,7 +284,7 @@ void GtkNativeWebView::reload() {
   if (current.empty()) {
     webkit_web_view_reload(view_.get());
   } else {
-    webkit_web_view_load_uri(view_.get(), current.c_str());
+    load(current);
   }
 }
 
@@ -372,14 +389,34 @@ gboolean GtkNativeWebView::on_web_process_terminated(WebKitWebView*,
 }
 
 gboolean GtkNativeWebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                            WebKitPolicyDecisionType type, gpointer) {
+                                            WebKitPolicyDecisionType type, gpointer data) {
+  auto* self = static_cast<GtkNativeWebView*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     // A response the view cannot show is loaded as a page all the same, never saved.
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  // Every navigation is allowed. A request for a new window goes on to "create", which declines
-  // it. (A page that seemed to stop after a link aimed at a new window was waiting on a
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string destination = uri != nullptr ? uri : "";
+    const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+    // The program's own load is the first one asked about with its address, as an "other" load.
+    const bool by_program = kind == WEBKIT_NAVIGATION_TYPE_OTHER && !self->program_load_.empty() &&
+                            same_address(destination, self->program_load_);
+    if (by_program) {
+      self->program_load_.clear();
+    }
+    const NavigationRequest request{destination, self->documents_.address(), by_program,
+                                    kind == WEBKIT_NAVIGATION_TYPE_BACK_FORWARD};
+    if (!navigation_allowed(request, self->guarded_schemes_)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  // Every other navigation is allowed. A request for a new window goes on to "create", which
+  // declines it. (A page that seemed to stop after a link aimed at a new window was waiting on a
   // connection the engine opened in advance: see disable_link_preconnect.)
   return FALSE;
 }

@@ -79,6 +79,9 @@ class GtkNativeWebView final : public NativeWebView {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<WebKitWebView> view_;
   bool committed_ = false;
+  std::vector<std::string> guarded_schemes_;
+  // The address of the load the program began last, until the engine asks about it.
+  std::string program_load_;
   // The document showing and the last ones it replaced, with their message-channel tickets. The
   // engine's own address ("uri") moves to a load's destination as soon as the load starts, while
   // the old document runs on until the new one commits; the showing address moves only when a

@@ -31,18 +31,17 @@ namespace {
 
 class GtkWindowSystem final : public WindowSystem {
  public:
-  GtkWindowSystem(GtkOptions options, std::string data_folder_name, std::string legacy_folder_name)
+  GtkWindowSystem(GtkOptions options, std::string data_folder_name)
       : options_(std::move(options)),
         main_thread_(std::this_thread::get_id()),
-        data_folder_name_(std::move(data_folder_name)),
-        legacy_folder_name_(std::move(legacy_folder_name)) {}
+        data_folder_name_(std::move(data_folder_name)) {}
   ~GtkWindowSystem() override {
     for (guint id : signal_sources_) {
       g_source_remove(id);
     }
   }
 
-  void run(LoopHandler handler) override {
+  Expected<void> run(LoopHandler handler) override {
     handler_ = std::move(handler);
     ApplicationLoop::Handlers handlers;
     handlers.on_launched = [this] {
@@ -60,10 +59,22 @@ class GtkWindowSystem final : public WindowSystem {
     };
     handlers.on_reopen = [this] { reopen(); };
     // When the application already runs, that instance reopens and this one returns at once.
-    loop_.run(std::move(handlers));
+    return loop_.run(std::move(handlers));
   }
 
   void quit() override { loop_.quit(); }
+
+  void post_after(std::chrono::milliseconds delay, Task task) override {
+    const auto milliseconds =
+        static_cast<guint>(std::clamp<std::chrono::milliseconds::rep>(delay.count(), 0, G_MAXUINT));
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, milliseconds,
+        +[](gpointer data) {
+          (*static_cast<Task*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        new Task(std::move(task)), +[](gpointer data) { delete static_cast<Task*>(data); });
+  }
 
   void post(Task task) override { queue_.post(std::move(task)); }
 
@@ -84,7 +95,10 @@ class GtkWindowSystem final : public WindowSystem {
       created->show_menu_bar(*menu_bar_, target_for(*created));
     }
     windows_.insert(created);
-    created->set_on_gone([this, created] { windows_.erase(created); });
+    created->set_on_gone([this, created] {
+      windows_.erase(created);
+      hidden_.erase(created);
+    });
     return std::unique_ptr<NativeWindow>(std::move(native));
   }
 
@@ -170,21 +184,25 @@ class GtkWindowSystem final : public WindowSystem {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   }
 
-  // Another start of the application while this one runs. With a window on screen (shown and
-  // not minimized) the application comes to the front; with none, say when the only window is
-  // minimized, nothing is restored.
+  // Another start of the application while this one runs. Windows that "Hide" hid are shown
+  // again, as activating a hidden application shows it. Otherwise, with a window on screen
+  // (shown and not minimized) the application comes to the front; with none, say when the only
+  // window was minimized by the person, nothing is restored.
   void reopen() {
     for (GtkNativeWindow* window : std::vector(windows_.begin(), windows_.end())) {
-      if (window->is_visible() && !window->is_minimized()) {
+      if (hidden_.erase(window) != 0 && window->is_minimized()) {
+        window->bring_to_front();
+      } else if (window->is_visible() && !window->is_minimized()) {
         window->bring_to_front();
       }
     }
+    hidden_.clear();
   }
 
   // Made when the first window needs it, so that nothing touches the website data before.
   WebKitWebContext* web_context() {
     if (!context_) {
-      context_ = make_persistent_web_context(data_folder_name_, legacy_folder_name_);
+      context_ = make_persistent_web_context(data_folder_name_);
       // Downloads are never saved.
       g_signal_connect(context_.get(), "download-started",
                        G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
@@ -314,9 +332,11 @@ class GtkWindowSystem final : public WindowSystem {
                                : gtk_window_fullscreen(gtk_window);
         break;
       case StandardAction::hide:
-        // Hidden the way this desktop lets the person bring them back: minimized.
+        // Hidden the way this desktop lets the person bring them back: minimized. The next
+        // activation of the application (another start) shows them again.
         for (GtkNativeWindow* each : windows_) {
           gtk_window_iconify(each->gtk_window());
+          hidden_.insert(each);
         }
         break;
       case StandardAction::show_all:
@@ -324,6 +344,7 @@ class GtkWindowSystem final : public WindowSystem {
         for (GtkNativeWindow* each : windows_) {
           gtk_window_present(each->gtk_window());
         }
+        hidden_.clear();
         break;
       case StandardAction::about:
         show_about(entry.about.value_or(AboutDetails{}), gtk_window);
@@ -376,7 +397,6 @@ class GtkWindowSystem final : public WindowSystem {
   GtkOptions options_;
   std::thread::id main_thread_;
   std::string data_folder_name_;
-  std::string legacy_folder_name_;
   ApplicationLoop loop_{options_.application_id};
   DesktopNotifications notifications_{loop_.application(), options_.application_id,
                                       [this](WebKitWebView* view) { bring_forward(view); }};
@@ -389,6 +409,8 @@ class GtkWindowSystem final : public WindowSystem {
   // Registered with the engine, which keeps the addresses for the life of the process.
   std::vector<std::unique_ptr<SchemeRoute>> scheme_routes_;
   std::set<GtkNativeWindow*> windows_;
+  // The windows "Hide" minimized, until the application is shown again.
+  std::set<GtkNativeWindow*> hidden_;
   std::optional<MenuBarView> menu_bar_;
   std::shared_ptr<MenuActivation> activation_;
   std::vector<guint> signal_sources_;
@@ -400,11 +422,6 @@ Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions option
   // The program name is read when GTK starts (the class) and when each window is realized (the
   // X11 instance name, the Wayland application id); the class defaults to the name with a
   // capital letter, so it is set to the same text after.
-  // Without folders of its own the engine kept website data in folders named after the program
-  // (its file name): those are moved to the application's folders once.
-  std::error_code error;
-  const std::string legacy_folder =
-      std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
   if (!options.application_id.empty()) {
     g_set_prgname(options.application_id.c_str());
   }
@@ -417,8 +434,8 @@ Expected<std::unique_ptr<WindowSystem>> make_gtk_window_system(GtkOptions option
   // The identifier is compiled in; one that cannot name a folder falls back to a fixed name.
   std::string data_folder =
       is_folder_name(options.application_id) ? options.application_id : "quarnel";
-  std::unique_ptr<WindowSystem> system = std::make_unique<GtkWindowSystem>(
-      std::move(options), std::move(data_folder), std::move(legacy_folder));
+  std::unique_ptr<WindowSystem> system =
+      std::make_unique<GtkWindowSystem>(std::move(options), std::move(data_folder));
   return system;
 }
 

@@ -10,9 +10,11 @@
 namespace quarnel::platform::gtk {
 
 const char* const kKeyReportHandler = "keyReport";
+const char* const kKeyReportWorld = "quarnel-key-reports";
 
 // The timer runs after the engine has finished the press and answered the window, so the report
-// always follows that answer. The handler and the timer are taken before any page script runs.
+// always follows that answer. It runs in its own script world, where the page's scripts cannot
+// reach the handler, the timer or the listener.
 const char* const kKeyReportScript = R"js((() => {
   const handler = window.webkit.messageHandlers.keyReport;
   const later = window.setTimeout.bind(window);

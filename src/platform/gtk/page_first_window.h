@@ -21,8 +21,10 @@ GtkWidget* new_page_first_window();
 void page_first_window_take_report(GtkWidget* window, const PageKeyReport& report);
 
 // The script that makes those reports: it posts each trusted keydown, once all the page's
-// listeners have run, to the script message handler named kKeyReportHandler.
+// listeners have run, to the script message handler named kKeyReportHandler. Both belong to the
+// script world kKeyReportWorld, out of reach of the page's scripts and of every frame.
 extern const char* const kKeyReportHandler;
+extern const char* const kKeyReportWorld;
 extern const char* const kKeyReportScript;
 
 }  // namespace quarnel::platform::gtk

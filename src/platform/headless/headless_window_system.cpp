@@ -188,13 +188,37 @@ HeadlessWindow* HeadlessWindowSystem::window(const std::string& label) {
   return nullptr;
 }
 
-void HeadlessWindowSystem::run(LoopHandler handler) {
+void HeadlessWindowSystem::advance(std::chrono::milliseconds by) {
+  clock_ += by;
+  while (!timed_.empty() && timed_.begin()->first <= clock_) {
+    post(std::move(timed_.begin()->second));
+    timed_.erase(timed_.begin());
+  }
+}
+
+std::vector<std::chrono::milliseconds> HeadlessWindowSystem::pending_delays() const {
+  std::vector<std::chrono::milliseconds> delays;
+  for (const auto& [due, task] : timed_) {
+    delays.push_back(due - clock_);
+  }
+  return delays;
+}
+
+void HeadlessWindowSystem::post_after(std::chrono::milliseconds delay, Task task) {
+  timed_.emplace(clock_ + delay, std::move(task));
+}
+
+Expected<void> HeadlessWindowSystem::run(LoopHandler handler) {
+  if (run_failure) {
+    return fail(*run_failure);
+  }
   start(std::move(handler));
   while (!quit_) {
     if (auto task = next_task(std::chrono::milliseconds(100))) {
       (*task)();
     }
   }
+  return {};
 }
 
 void HeadlessWindowSystem::quit() {

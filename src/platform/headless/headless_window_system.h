@@ -137,6 +137,13 @@ class HeadlessWindowSystem final : public WindowSystem {
   bool drain_until(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(5));
   void terminate();  // the system's terminate request
+  // Moves the clock of post_after on by `by`: the tasks whose time has come are queued, in the
+  // order of their times, for the next drain.
+  void advance(std::chrono::milliseconds by);
+  // The delays of the tasks handed to post_after that have not come due, soonest first.
+  std::vector<std::chrono::milliseconds> pending_delays() const;
+  // What run() fails with, when set.
+  std::optional<std::string> run_failure;
   bool quit_requested() const { return quit_; }
   // A live window by label, or nullptr.
   HeadlessWindow* window(const std::string& label);
@@ -157,8 +164,9 @@ class HeadlessWindowSystem final : public WindowSystem {
   bool choose(std::uint64_t token);
   const std::vector<StandardAction>& actions_performed() const { return actions_; }
 
-  void run(LoopHandler handler) override;
+  Expected<void> run(LoopHandler handler) override;
   void quit() override;
+  void post_after(std::chrono::milliseconds delay, Task task) override;
   void post(Task task) override;
   bool is_main_thread() const override;
   Expected<std::unique_ptr<NativeWindow>> create_window(const WindowSpec& window,
@@ -179,6 +187,8 @@ class HeadlessWindowSystem final : public WindowSystem {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> tasks_;
+  std::chrono::milliseconds clock_{0};
+  std::multimap<std::chrono::milliseconds, Task> timed_;
   LoopHandler handler_;
   std::atomic<bool> quit_ = false;
   friend class HeadlessWindow;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "wait.h"
 
@@ -31,9 +32,29 @@ AppEnvironment::AppEnvironment(Bus bus) {
     // own, as it might for an unset address).
     return;
   }
-  bus_ = std::make_unique<ChildProcess>(
-      "/usr/bin/dbus-daemon", std::vector<std::string>{"--session", "--nofork", "--nopidfile",
-                                                       "--address=" + bus_address_});
+  std::vector<std::string> arguments = {"--nofork", "--nopidfile", "--address=" + bus_address_};
+  if (bus == Bus::refusing_names) {
+    const fs::path config = root_ / "refusing-bus.conf";
+    std::ofstream(config)
+        << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>)"
+        << bus_address_ << R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <deny own="*"/>
+  </policy>
+</busconfig>
+)";
+    arguments.insert(arguments.begin(), "--config-file=" + config.string());
+  } else {
+    arguments.insert(arguments.begin(), "--session");
+  }
+  bus_ = std::make_unique<ChildProcess>("/usr/bin/dbus-daemon", arguments);
   // Until its socket is there, or it has ended.
   wait_until([&] { return fs::exists(socket) || bus_->wait(0ms).has_value(); }, kConditionDeadline,
              10ms);

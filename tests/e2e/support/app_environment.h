@@ -14,7 +14,9 @@ namespace quarnel::testing {
 
 class AppEnvironment {
  public:
-  enum class Bus { private_bus, none };
+  // A private session bus; none (an address where nothing listens); or a private bus that lets
+  // no client own a name, so the program cannot register on it.
+  enum class Bus { private_bus, none, refusing_names };
   explicit AppEnvironment(Bus bus = Bus::private_bus);
   AppEnvironment(const AppEnvironment&) = delete;
   AppEnvironment& operator=(const AppEnvironment&) = delete;
