@@ -17,20 +17,7 @@ root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
 source "$root_dir/tools/debian_packages.sh"
 
-packages=(
-  build-essential cmake pkg-config git
-  libgtk-3-dev libwebkit2gtk-4.1-dev
-  libboost1.81-dev libboost-json1.81-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool openbox imagemagick x11-utils
-  nodejs          # runs the page-script tests (tests/js)
-  node-typescript # type-checks frontend/
-  dbus-daemon dbus-session-bus-common xsettingsd
-  hunspell-en-us  # the dictionary the spelling tests' suggestions come from
-  # What the real-window tests read of the window as a screen reader does (AT-SPI), and the
-  # desktop notification service they run on the private session bus
-  at-spi2-core gir1.2-atspi-2.0 python3-gi
-)
+packages=("${build_packages[@]}" "${window_packages[@]}" "${entry_packages[@]}")
 
 install_missing_packages() { install_debian_packages "${packages[@]}"; }
 
@@ -169,10 +156,12 @@ case "$command" in
     install_missing_packages
     configure_and_build
     # Real-window tests need an X server and a window manager (focus, maximize): every test
-    # runs under one private Xvfb display with openbox.
+    # runs under one private Xvfb display with openbox. QUARNEL_PRIVATE_SCREEN promises them that
+    # screen: a real-window test that finds none fails instead of skipping.
     xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
       openbox >/dev/null 2>&1 & wm=$!
-      ctest --test-dir "$1" --output-on-failure -j"$(nproc)" "${@:2}"; status=$?
+      QUARNEL_PRIVATE_SCREEN=1 ctest --test-dir "$1" --output-on-failure -j"$(nproc)" "${@:2}"
+      status=$?
       kill "$wm" 2>/dev/null; exit $status
     ' _ "$build_dir" "$@"
     ;;
@@ -191,7 +180,7 @@ case "$command" in
     bench "$@"
     ;;
   package)
-    packages+=(dpkg-dev file)
+    packages+=("${package_packages[@]}")
     install_missing_packages
     package "$@"
     ;;

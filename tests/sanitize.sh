@@ -6,9 +6,10 @@
 #                                   order)
 #
 #   address  AddressSanitizer with UndefinedBehaviorSanitizer (and LeakSanitizer), built with
-#            clang in build-asan: the unit tests with the "unit" label, i.e. the C++ unit tests
-#            and the page-script tests. Undefined behaviour is not recovered from, so it fails the
-#            test that reaches it.
+#            clang in build-asan: the C++ unit tests (label "unit" without "script": the
+#            page-script and type-checking tests run in Node and tsc, with no native code for the
+#            sanitizers to watch). Undefined behaviour is not recovered from, so it fails the test
+#            that reaches it.
 #   window   the real-window suite (label "e2e") against the application built in the same
 #            build-asan tree (after address, only the real-window programs and tests are left to
 #            build), under Xvfb with openbox: the GTK backend, where the native handles live, runs
@@ -31,7 +32,6 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/sanitizers/clang_env.sh"
 
-asan_build_dir="${QUARNEL_ASAN_BUILD_DIR:-$root_dir/build-asan}"
 tsan_build_dir="${QUARNEL_TSAN_BUILD_DIR:-$root_dir/build-tsan}"
 
 # The caller's own sanitizer options, added after each run's settings (so they win): each run
@@ -43,18 +43,10 @@ caller_tsan_options="${TSAN_OPTIONS:-}"
 
 elapsed() { printf '%dm%02ds' $((SECONDS / 60)) $((SECONDS % 60)); }
 
-build_unit_tests() {
-  local build_dir="$1"
-  shift
-  configure_clang_build "$build_dir" -DQUARNEL_BUILD_TESTS=ON "$@"
-  cmake --build "$build_dir" -j"$jobs" --target quarnel_unit_tests
-}
-
 run_address() {
   say "== AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
-  build_unit_tests "$asan_build_dir" -DQUARNEL_SANITIZE=address,undefined \
-    -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
-    -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
+  configure_asan_build "$asan_build_dir"
+  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_unit_tests
   say "built after $(elapsed)"
   local asan="detect_leaks=1:detect_stack_use_after_return=1"
   asan+=":check_initialization_order=1:strict_init_order=1"
@@ -63,26 +55,24 @@ run_address() {
   export LSAN_OPTIONS="suppressions=$sanitizer_dir/lsan.supp:print_suppressions=0:$caller_lsan_options"
   # "-L unit" rather than "-LE e2e": the real-window tests are not built here, and ctest would
   # count their missing executable as a failing test.
-  ctest --test-dir "$asan_build_dir" -L unit --output-on-failure -j"$jobs"
+  ctest --test-dir "$asan_build_dir" -L unit -LE script --output-on-failure -j"$jobs"
   say "AddressSanitizer run passed after $(elapsed)"
 }
 
-# Runs ctest in $1 with the further arguments under a private Xvfb display with openbox, as
-# quarnel.sh test does.
+# Runs the command given after $1 under a private Xvfb display with openbox, as quarnel.sh test
+# does; QUARNEL_PRIVATE_SCREEN tells the real-window tests that a screen is promised, so that one
+# that finds none fails instead of skipping.
 ctest_in_window() {
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 & wm=$!
-    "${@:2}"; status=$?
+    QUARNEL_PRIVATE_SCREEN=1 "${@:2}"; status=$?
     kill "$wm" 2>/dev/null; exit $status
   ' _ "$@"
 }
 
 run_window() {
   say "== the real-window suite under AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
-  configure_clang_build "$asan_build_dir" -DQUARNEL_BUILD_TESTS=ON \
-    -DQUARNEL_SANITIZE=address,undefined \
-    -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
-    -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
+  configure_asan_build "$asan_build_dir"
   cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_e2e_tests
   say "built after $(elapsed)"
   # The tests start the programs and end them with a signal, and most never read how a program
@@ -123,12 +113,12 @@ run_memcheck() {
 
 run_thread() {
   say "== ThreadSanitizer ($tsan_build_dir)"
-  build_unit_tests "$tsan_build_dir" -DQUARNEL_SANITIZE=thread
+  configure_clang_build "$tsan_build_dir" -DQUARNEL_BUILD_TESTS=ON -DQUARNEL_SANITIZE=thread
+  cmake --build "$tsan_build_dir" -j"$jobs" --target quarnel_unit_tests
   say "built after $(elapsed)"
   local tsan="suppressions=$sanitizer_dir/tsan.supp:print_suppressions=0:second_deadlock_stack=1"
   export TSAN_OPTIONS="$tsan:$caller_tsan_options"
-  # The page-script tests run in Node and have nothing for ThreadSanitizer to watch.
-  ctest --test-dir "$tsan_build_dir" -L unit -E '^js_' --output-on-failure -j"$jobs"
+  ctest --test-dir "$tsan_build_dir" -L unit -LE script --output-on-failure -j"$jobs"
   say "ThreadSanitizer run passed after $(elapsed)"
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "page_session.h"
+#include "promised_screen.h"
 #include "wait.h"
 
 namespace quarnel::testing {
@@ -21,6 +22,10 @@ class DesktopTheme : public ::testing::Test {
       GTEST_SKIP() << "no X display; run the tests through ./quarnel.sh test";
     }
     if (probe_.has_settings_manager()) {
+      // The private test screen starts without one; anywhere else the test cannot switch the
+      // theme, and says so.
+      ASSERT_FALSE(private_screen_promised())
+          << "the private screen already has a settings manager";
       GTEST_SKIP() << "this display already has a settings manager";
     }
     ASSERT_TRUE(environment_->ready()) << environment_->error();

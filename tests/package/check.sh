@@ -17,7 +17,7 @@ build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
 package_build_dir="${QUARNEL_PACKAGE_CHECK_DIR:-$root_dir/build-package-check}"
 source "$root_dir/tools/debian_packages.sh"
 
-install_debian_packages desktop-file-utils appstream lintian xvfb xauth openbox
+install_debian_packages "${package_check_packages[@]}" "${window_packages[@]}"
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   say "$build_dir is not configured; run ./quarnel.sh test first"
@@ -49,6 +49,6 @@ appstreamcli validate-tree --no-net "$scratch"
 say "== the installed program in a real window"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   openbox >/dev/null 2>&1 & wm=$!
-  QUARNEL_PACKAGE_ROOT="$1" "$2"; status=$?
+  QUARNEL_PRIVATE_SCREEN=1 QUARNEL_PACKAGE_ROOT="$1" "$2"; status=$?
   kill "$wm" 2>/dev/null; exit $status
 ' _ "$scratch" "$build_dir/tests/package/quarnel_package_tests"

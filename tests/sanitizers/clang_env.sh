@@ -1,5 +1,6 @@
 # Shared by tests/sanitize.sh and tests/fuzz/run.sh (sourced, not run): installs what a clang
 # sanitizer build of the library needs, and names the compiler and the build settings.
+# QUARNEL_ASAN_BUILD_DIR names the sanitizer script's AddressSanitizer build (build-asan).
 #
 # Set-up installs Debian packages with apt-get, so the first run on a fresh machine needs root.
 
@@ -7,26 +8,19 @@ sanitizer_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root_dir="$(cd "$sanitizer_dir/../.." && pwd)"
 source "$root_dir/tools/debian_packages.sh"
 
-# The library's own build packages and the clang tool chain: the compiler, the sanitizer and
-# libFuzzer runtimes, llvm-symbolizer for readable stacks, and node for the page-script tests.
-clang_packages=(
-  build-essential cmake pkg-config
-  libgtk-3-dev libwebkit2gtk-4.1-dev
-  libboost1.81-dev libboost-json1.81-dev libicu-dev
-  libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev llvm
-  nodejs
-)
+# The library's own build packages and the clang tool chain (tools/debian_packages.sh).
+install_clang_packages() { install_debian_packages "${build_packages[@]}" "${clang_packages[@]}"; }
 
-install_clang_packages() { install_debian_packages "${clang_packages[@]}"; }
-
-# What the real-window runs need besides: the X server, window manager and probes of
-# quarnel.sh test, and valgrind.
-window_packages=(xvfb xauth xdotool openbox x11-utils valgrind)
-install_window_packages() { install_debian_packages "${window_packages[@]}"; }
+# What the real-window runs need besides: the X server, window manager, probes and session bus
+# of quarnel.sh test, and valgrind for memcheck.
+install_window_packages() {
+  install_debian_packages "${window_packages[@]}" "${memcheck_packages[@]}"
+}
 
 # Parallel build and test jobs: JOBS, else one per processor.
 jobs="${JOBS:-$(nproc)}"
+
+asan_build_dir="${QUARNEL_ASAN_BUILD_DIR:-$root_dir/build-asan}"
 
 # Configures a clang build of the repository in $1 with the further CMake arguments given.
 # -O1 with line tables only: stacks keep file and line, and the sanitizer builds compile in
@@ -40,4 +34,13 @@ configure_clang_build() {
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     "$@" >/dev/null
+}
+
+# The AddressSanitizer + UndefinedBehaviorSanitizer build in $1, where the sanitizer script
+# builds its unit tests and real-window programs. Undefined behaviour is not recovered from, so
+# it fails the test that reaches it.
+configure_asan_build() {
+  configure_clang_build "$1" -DQUARNEL_BUILD_TESTS=ON -DQUARNEL_SANITIZE=address,undefined \
+    -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
+    -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
 }

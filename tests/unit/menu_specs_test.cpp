@@ -1,6 +1,6 @@
 // Reading menu descriptions from command arguments: kinds, references, the item forms in their
 // order, predefined values, About panel facts, icon values, options and popup positions; the
-// predefined items' labels, shortcuts and actions; the system icon names.
+// predefined items' labels, shortcuts and standard actions; the system icon names.
 #include "commands/menu/menu_specs.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,14 @@
 
 #include "bridge/command_args.h"
 #include "commands/menu/menu_label.h"
+#include "commands/menu/menu_object.h"
+#include "commands/menu/menu_view_builder.h"
 
 namespace quarnel::commands::menu {
 namespace {
 
 namespace json = boost::json;
+using platform::StandardAction;
 
 constexpr const char* kItemFormsText =
     "value fits none of the accepted menu item forms: expected an existing item [resource id, "
@@ -471,31 +474,32 @@ TEST(MenuPredefined, HasTheFixedLabelsShortcutsAndActions) {
     PredefinedKind kind;
     const char* stored;
     const char* shown;
-    const char* shortcut;  // describe(), nullptr for none
-    const char* action;    // nullptr for none
+    const char* shortcut;   // describe(), nullptr for none
+    StandardAction action;  // what the window system does when the item is chosen
   };
+  using A = StandardAction;
   const Case cases[] = {
-      {PredefinedKind::separator, "", "", nullptr, nullptr},
-      {PredefinedKind::copy, "&Copy", "Copy", "Command+C", "copy:"},
-      {PredefinedKind::cut, "Cu&t", "Cut", "Command+X", "cut:"},
-      {PredefinedKind::paste, "&Paste", "Paste", "Command+V", "paste:"},
-      {PredefinedKind::select_all, "Select &All", "Select All", "Command+A", "selectAll:"},
-      {PredefinedKind::undo, "Undo", "Undo", "Command+Z", "undo:"},
-      {PredefinedKind::redo, "Redo", "Redo", "Shift+Command+Z", "redo:"},
-      {PredefinedKind::minimize, "&Minimize", "Minimize", "Command+M", "performMiniaturize:"},
-      {PredefinedKind::maximize, "Zoom", "Zoom", nullptr, "performZoom:"},
+      {PredefinedKind::separator, "", "", nullptr, A::none},
+      {PredefinedKind::copy, "&Copy", "Copy", "Command+C", A::copy},
+      {PredefinedKind::cut, "Cu&t", "Cut", "Command+X", A::cut},
+      {PredefinedKind::paste, "&Paste", "Paste", "Command+V", A::paste},
+      {PredefinedKind::select_all, "Select &All", "Select All", "Command+A", A::select_all},
+      {PredefinedKind::undo, "Undo", "Undo", "Command+Z", A::undo},
+      {PredefinedKind::redo, "Redo", "Redo", "Shift+Command+Z", A::redo},
+      {PredefinedKind::minimize, "&Minimize", "Minimize", "Command+M", A::minimize},
+      {PredefinedKind::maximize, "Zoom", "Zoom", nullptr, A::zoom},
       {PredefinedKind::fullscreen, "Toggle Full Screen", "Toggle Full Screen", "Control+Command+F",
-       "toggleFullScreen:"},
-      {PredefinedKind::hide, "Hide Quarnel", "Hide Quarnel", "Command+H", "hide:"},
+       A::fullscreen},
+      {PredefinedKind::hide, "Hide Quarnel", "Hide Quarnel", "Command+H", A::hide},
       {PredefinedKind::hide_others, "Hide Others", "Hide Others", "Option+Command+H",
-       "hideOtherApplications:"},
-      {PredefinedKind::show_all, "Show All", "Show All", nullptr, "unhideAllApplications:"},
-      {PredefinedKind::close_window, "C&lose Window", "Close Window", "Command+W", "performClose:"},
-      {PredefinedKind::quit, "Quit Quarnel", "Quit Quarnel", "Command+Q", "terminate:"},
-      {PredefinedKind::services, "Services", "Services", nullptr, nullptr},
+       A::hide_others},
+      {PredefinedKind::show_all, "Show All", "Show All", nullptr, A::show_all},
+      {PredefinedKind::close_window, "C&lose Window", "Close Window", "Command+W", A::close_window},
+      {PredefinedKind::quit, "Quit Quarnel", "Quit Quarnel", "Command+Q", A::quit},
+      {PredefinedKind::services, "Services", "Services", nullptr, A::services},
       {PredefinedKind::bring_all_to_front, "Bring All to Front", "Bring All to Front", nullptr,
-       "arrangeInFront:"},
-      {PredefinedKind::about, "About Quarnel", "About Quarnel", nullptr, nullptr},
+       A::bring_all_to_front},
+      {PredefinedKind::about, "About Quarnel", "About Quarnel", nullptr, A::about},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(predefined_name(c.kind));
@@ -505,9 +509,7 @@ TEST(MenuPredefined, HasTheFixedLabelsShortcutsAndActions) {
     const auto shortcut = predefined_shortcut(c.kind);
     EXPECT_EQ(shortcut ? std::optional(describe(*shortcut)) : std::nullopt,
               c.shortcut ? std::optional<std::string>(c.shortcut) : std::nullopt);
-    const auto action = predefined_action(c.kind);
-    EXPECT_EQ(action ? std::optional<std::string>(*action) : std::nullopt,
-              c.action ? std::optional<std::string>(c.action) : std::nullopt);
+    EXPECT_EQ(entry_view(*make_predefined({c.kind, std::nullopt}, "Quarnel")).action, c.action);
   }
   EXPECT_EQ(predefined_label(PredefinedKind::about, ""), "About");
   EXPECT_EQ(predefined_label(PredefinedKind::hide, " "), "Hide");

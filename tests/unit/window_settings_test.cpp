@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <boost/json/parse.hpp>
 
+#include "definition/app_definition.h"
 #include "definition/default_window_icon.h"
 
 namespace quarnel::definition {
@@ -431,16 +432,21 @@ bool is_blue(const Pixel& p) {
   return p.b >= 200 && p.r <= 100 && p.g <= 170 && p.b - p.r >= 100;
 }
 
-TEST(DefaultWindowIcon, Is32By32RgbaFullyOpaque) {
-  EXPECT_EQ(kDefaultWindowIconWidth, 32u);
-  EXPECT_EQ(kDefaultWindowIconHeight, 32u);
-  EXPECT_EQ(default_window_icon_rgba().size(), 4096u);
+TEST(DefaultWindowIcon, IsFullyOpaque) {
   for (const Pixel& p : icon_pixels())
     ASSERT_EQ(p.a, 255);
 }
 
-TEST(DefaultWindowIcon, BytesStayInPlace) {
-  EXPECT_EQ(default_window_icon_rgba().data(), default_window_icon_rgba().data());
+// The window system gets the icon through the application's definition: 32 x 32 pixels, over
+// the icon's own bytes (the image has no owner for them, so they must be the static ones).
+TEST(DefaultWindowIcon, TheApplicationSharesIts32By32Bytes) {
+  Expected<AppDefinition> definition = build_app_definition({}, "https://app.quarnel.test/");
+  ASSERT_TRUE(definition.has_value()) << definition.error();
+  const platform::RgbaImage& icon = definition->default_window_icon;
+  EXPECT_EQ(icon.width(), 32u);
+  EXPECT_EQ(icon.height(), 32u);
+  EXPECT_EQ(icon.bytes().data(), default_window_icon_rgba().data());
+  EXPECT_EQ(icon.bytes().size(), default_window_icon_rgba().size());
 }
 
 TEST(DefaultWindowIcon, ShowsAWhiteGlyphAndABlueAccentOnBlack) {

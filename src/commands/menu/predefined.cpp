@@ -12,33 +12,28 @@ struct PredefinedFacts {
   std::string_view name;
   std::string_view label;     // stored; empty where the display name forms it
   std::string_view shortcut;  // accelerator text; empty for none
-  std::string_view action;    // empty for none
 };
 
 constexpr std::array kPredefined{
-    PredefinedFacts{PredefinedKind::separator, "Separator", "", "", ""},
-    PredefinedFacts{PredefinedKind::copy, "Copy", "&Copy", "Cmd+C", "copy:"},
-    PredefinedFacts{PredefinedKind::cut, "Cut", "Cu&t", "Cmd+X", "cut:"},
-    PredefinedFacts{PredefinedKind::paste, "Paste", "&Paste", "Cmd+V", "paste:"},
-    PredefinedFacts{PredefinedKind::select_all, "SelectAll", "Select &All", "Cmd+A", "selectAll:"},
-    PredefinedFacts{PredefinedKind::undo, "Undo", "Undo", "Cmd+Z", "undo:"},
-    PredefinedFacts{PredefinedKind::redo, "Redo", "Redo", "Shift+Cmd+Z", "redo:"},
-    PredefinedFacts{PredefinedKind::minimize, "Minimize", "&Minimize", "Cmd+M",
-                    "performMiniaturize:"},
-    PredefinedFacts{PredefinedKind::maximize, "Maximize", "Zoom", "", "performZoom:"},
-    PredefinedFacts{PredefinedKind::fullscreen, "Fullscreen", "Toggle Full Screen", "Ctrl+Cmd+F",
-                    "toggleFullScreen:"},
-    PredefinedFacts{PredefinedKind::hide, "Hide", "", "Cmd+H", "hide:"},
-    PredefinedFacts{PredefinedKind::hide_others, "HideOthers", "Hide Others", "Alt+Cmd+H",
-                    "hideOtherApplications:"},
-    PredefinedFacts{PredefinedKind::show_all, "ShowAll", "Show All", "", "unhideAllApplications:"},
-    PredefinedFacts{PredefinedKind::close_window, "CloseWindow", "C&lose Window", "Cmd+W",
-                    "performClose:"},
-    PredefinedFacts{PredefinedKind::quit, "Quit", "", "Cmd+Q", "terminate:"},
-    PredefinedFacts{PredefinedKind::services, "Services", "Services", "", ""},
-    PredefinedFacts{PredefinedKind::bring_all_to_front, "BringAllToFront", "Bring All to Front", "",
-                    "arrangeInFront:"},
-    PredefinedFacts{PredefinedKind::about, "About", "", "", ""},
+    PredefinedFacts{PredefinedKind::separator, "Separator", "", ""},
+    PredefinedFacts{PredefinedKind::copy, "Copy", "&Copy", "Cmd+C"},
+    PredefinedFacts{PredefinedKind::cut, "Cut", "Cu&t", "Cmd+X"},
+    PredefinedFacts{PredefinedKind::paste, "Paste", "&Paste", "Cmd+V"},
+    PredefinedFacts{PredefinedKind::select_all, "SelectAll", "Select &All", "Cmd+A"},
+    PredefinedFacts{PredefinedKind::undo, "Undo", "Undo", "Cmd+Z"},
+    PredefinedFacts{PredefinedKind::redo, "Redo", "Redo", "Shift+Cmd+Z"},
+    PredefinedFacts{PredefinedKind::minimize, "Minimize", "&Minimize", "Cmd+M"},
+    PredefinedFacts{PredefinedKind::maximize, "Maximize", "Zoom", ""},
+    PredefinedFacts{PredefinedKind::fullscreen, "Fullscreen", "Toggle Full Screen", "Ctrl+Cmd+F"},
+    PredefinedFacts{PredefinedKind::hide, "Hide", "", "Cmd+H"},
+    PredefinedFacts{PredefinedKind::hide_others, "HideOthers", "Hide Others", "Alt+Cmd+H"},
+    PredefinedFacts{PredefinedKind::show_all, "ShowAll", "Show All", ""},
+    PredefinedFacts{PredefinedKind::close_window, "CloseWindow", "C&lose Window", "Cmd+W"},
+    PredefinedFacts{PredefinedKind::quit, "Quit", "", "Cmd+Q"},
+    PredefinedFacts{PredefinedKind::services, "Services", "Services", ""},
+    PredefinedFacts{PredefinedKind::bring_all_to_front, "BringAllToFront", "Bring All to Front",
+                    ""},
+    PredefinedFacts{PredefinedKind::about, "About", "", ""},
 };
 
 const PredefinedFacts& facts(PredefinedKind kind) {
@@ -84,14 +79,6 @@ std::optional<Accelerator> predefined_shortcut(PredefinedKind kind) {
     return std::nullopt;
   }
   return parse_accelerator(text);
-}
-
-std::optional<std::string_view> predefined_action(PredefinedKind kind) {
-  const std::string_view action = facts(kind).action;
-  if (action.empty()) {
-    return std::nullopt;
-  }
-  return action;
 }
 
 }  // namespace quarnel::commands::menu

@@ -70,9 +70,4 @@ std::string predefined_label(PredefinedKind kind, std::string_view display_name)
 // BringAllToFront.
 std::optional<Accelerator> predefined_shortcut(PredefinedKind kind);
 
-// The standard action sent along the responder chain ("copy:", "performClose:", ...); nullopt
-// for Separator (no action), About (opens the About panel itself) and Services (a submenu the
-// system fills).
-std::optional<std::string_view> predefined_action(PredefinedKind kind);
-
 }  // namespace quarnel::commands::menu

@@ -1,11 +1,17 @@
 #include "x11_probe.h"
 
+// GoogleTest before Xlib, whose macros (None, Bool, Status) would rename what it declares.
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdlib>
 #include <functional>
+
+#include "promised_screen.h"
 
 namespace quarnel::testing {
 namespace {
@@ -77,8 +83,13 @@ std::vector<std::string> output_names(Display* display) {
 }
 
 std::string refusal_for(Display* display) {
-  if (display == nullptr)
-    return std::string("no X display could be opened; ") + kHowToRun;
+  if (display == nullptr) {
+    const char* name = std::getenv("DISPLAY");
+    return std::string("no X display could be opened (") +
+           (name != nullptr && *name != '\0' ? std::string("DISPLAY=") + name
+                                             : "DISPLAY is unset") +
+           "); " + kHowToRun;
+  }
   const std::string name = DisplayString(display);
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
@@ -99,12 +110,23 @@ std::string refusal_for(Display* display) {
   return {};
 }
 
+// A fatal failure, so that the test's body does not run after its set-up has skipped.
+void fail_the_running_test(const std::string& why) {
+  FAIL() << why;
+}
+
 }  // namespace
 
 X11Probe::X11Probe() : display_(XOpenDisplay(nullptr)) {
   // Windows come and go while the tree is walked; a vanished window is not an error here.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   refusal_ = refusal_for(as_display(display_));
+  // A test that skips for want of a screen counts as passed: where one was promised, the
+  // missing screen fails the test that looked for it (and the test then skips the rest).
+  if (!refusal_.empty() && private_screen_promised()) {
+    refusal_ = "a private screen was promised (QUARNEL_PRIVATE_SCREEN=1), but " + refusal_;
+    fail_the_running_test(refusal_);
+  }
 }
 
 X11Probe::~X11Probe() {

@@ -44,7 +44,8 @@ class X11Probe {
   // Empty on the private test screen: a virtual Xvfb screen of 1280 x 1024, as the entry
   // script's test command starts it. Otherwise why the real-window tests do not run here: they
   // move windows, the pointer and the keyboard focus and expect that screen's size, so they
-  // refuse a missing display and a person's own one.
+  // refuse a missing display and a person's own one. Where that screen was promised
+  // (promised_screen.h), making a probe without it also fails the running test.
   const std::string& refusal() const { return refusal_; }
   // Every window whose title is exactly `title`.
   std::vector<XWindowInfo> windows_titled(const std::string& title);
