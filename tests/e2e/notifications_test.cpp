@@ -132,7 +132,8 @@ void Notifications::another_origin_is_asked() {
     return !accessible_objects(probe_->tree(), [&](const boost::json::object& o) {
               return o.at("name").as_string() == question && has_state(o, "showing");
             }).empty();
-  })) << "no one asked: " << question;
+  })) << "no one asked: "
+      << question;
   ASSERT_EQ(std::system("xdotool key --delay 100 alt+a"), 0);
   EXPECT_EQ(session().eval("return await answer;"), "granted");
   session().eval(R"(new Notification("From elsewhere"); return null;)");

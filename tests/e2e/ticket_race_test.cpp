@@ -24,9 +24,10 @@ TEST(TicketRace, APageThatReplacedBuiltInsNeverHoldsTheFrontEndsTicket) {
     const auto report = session.server().wait_for_report(60s);
     ASSERT_TRUE(report) << "no report of round " << round
                         << "; stderr: " << session.app().standard_error();
-    EXPECT_EQ(parse(*report),
-              parse(R"({"round": )" + std::to_string(round) +
-                    R"(, "caught": [], "refused": "Command plugin:app|version not allowed by ACL"})"));
+    EXPECT_EQ(
+        parse(*report),
+        parse(R"({"round": )" + std::to_string(round) +
+              R"(, "caught": [], "refused": "Command plugin:app|version not allowed by ACL"})"));
   }
   session.app().signal(SIGTERM);
   EXPECT_EQ(session.app().wait(20s), 0);
