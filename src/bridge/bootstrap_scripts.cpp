@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "base/text/script_slots.h"
 #include "bridge/protocol.h"
 #include "embedded_scripts.h"
 
@@ -73,14 +74,12 @@ std::string fill_slots(std::string_view text, std::initializer_list<SlotValue> s
 }
 
 std::string module_script(std::string body) {
-  std::string out;
-  out.reserve(body.size() + 32);
-  out.append("(function () {\n");
-  out.append(body);
   if (!body.ends_with('\n')) {
-    out.push_back('\n');
+    body.push_back('\n');
   }
-  out.append("})();\n");
+  std::string out =
+      text::fill_script_slots(text::script_body(embedded::module_wrapper), {{"MODULE", body}});
+  out.push_back('\n');
   return out;
 }
 

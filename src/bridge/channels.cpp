@@ -4,7 +4,9 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "base/text/script_slots.h"
 #include "bridge/protocol.h"
+#include "embedded_scripts.h"
 
 namespace quarnel::bridge {
 namespace {
@@ -135,23 +137,21 @@ Expected<void> Channel::fetch_later(ChannelValue value, std::uint32_t index) {
   if (!evaluate_) {
     return {};
   }
-  // window.__HALYX_INTERNALS__.invoke('<fetch command>', null, { headers: { '<channel id
-  // header>': '<data id>' } }).then((response) => <run callback>(<id>, { message: response,
-  // index: <index> })).catch(console.error)
-  std::string script = "window.";
-  script.append(protocol::kInternalsGlobal);
-  script.append(".invoke('");
-  script.append(protocol::kFetchChannelCommand);
-  script.append("', null, { headers: { '");
-  script.append(protocol::kChannelIdHeader);
-  script.append("': '");
-  append_number(script, data_id);
-  script.append("' } }).then((response) => ");
-  script.append(kRunCallbackOpening);
-  append_number(script, id_);
-  script.append(", { message: response, index: ");
-  append_number(script, index);
-  script.append(" })).catch(console.error)");
+  std::string data_text = "'";
+  append_number(data_text, data_id);
+  data_text.push_back('\'');
+  std::string callback_text;
+  append_number(callback_text, id_);
+  std::string index_text;
+  append_number(index_text, index);
+  std::string script = text::fill_script_slots(
+      text::script_body(embedded::channel_fetch),
+      {{"INTERNALS", protocol::kInternalsGlobal},
+       {"FETCH_COMMAND", text::single_quoted(protocol::kFetchChannelCommand)},
+       {"CHANNEL_ID_HEADER", text::single_quoted(protocol::kChannelIdHeader)},
+       {"DATA_ID", data_text},
+       {"CALLBACK_ID", callback_text},
+       {"INDEX", index_text}});
   evaluate_(std::move(script));
   return {};
 }

@@ -6,7 +6,9 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "base/text/script_slots.h"
 #include "bridge/protocol.h"
+#include "embedded_scripts.h"
 
 namespace quarnel::bridge {
 namespace {
@@ -20,62 +22,39 @@ void append_number(std::string& out, Number number) {
   out.append(digits, end);
 }
 
-void append_quoted(std::string& out, std::string_view text) {
-  out.push_back('\'');
-  out.append(text);
-  out.push_back('\'');
-}
-
-// window['<registry>']
-void append_registry(std::string& out) {
-  out.append("window[");
-  append_quoted(out, protocol::kListenersObjectName);
-  out.push_back(']');
+std::string number_text(std::uint64_t number) {
+  std::string out;
+  append_number(out, number);
+  return out;
 }
 
 }  // namespace
 
 std::string listen_script(std::string_view event, const EventTarget& target, EventId id,
                           CallbackId handler) {
-  std::string script = "(function () { if (";
-  append_registry(script);
-  script.append(" === undefined) { Object.defineProperty(window, ");
-  append_quoted(script, protocol::kListenersObjectName);
-  script.append(", { value: Object.create(null) }); } const listeners = ");
-  append_registry(script);
-  script.append("; if (listeners[");
-  append_quoted(script, event);
-  script.append("] === undefined) { Object.defineProperty(listeners, ");
-  append_quoted(script, event);
-  script.append(", { value: Object.create(null) }); } Object.defineProperty(listeners[");
-  append_quoted(script, event);
-  script.append("], ");
-  append_number(script, id);
-  script.append(", { value: { target: ");
-  script.append(to_json_text(target));
-  script.append(", handlerId: ");
-  append_number(script, handler);
-  script.append(" }, configurable: true }); })()");
-  return script;
+  return text::fill_script_slots(text::script_body(embedded::event_listen),
+                                 {{"REGISTRY", text::single_quoted(protocol::kListenersObjectName)},
+                                  {"EVENT", text::single_quoted(event)},
+                                  {"EVENT_ID", number_text(id)},
+                                  {"TARGET", to_json_text(target)},
+                                  {"HANDLER_ID", number_text(handler)}});
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const EventId> ids) {
-  std::string script = "(function () { const fn = window[";
-  append_quoted(script, protocol::kListenersFunctionName);
-  script.append("]; fn && fn({event: ");
-  append_quoted(script, event);
-  script.append(", payload: ");
-  script.append(payload_json);
-  script.append("}, [");
+  std::string id_list;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i != 0) {
-      script.push_back(',');
+      id_list.push_back(',');
     }
-    append_number(script, ids[i]);
+    append_number(id_list, ids[i]);
   }
-  script.append("]) })()");
-  return script;
+  return text::fill_script_slots(
+      text::script_body(embedded::event_delivery),
+      {{"DISPATCH", text::single_quoted(protocol::kListenersFunctionName)},
+       {"EVENT", text::single_quoted(event)},
+       {"PAYLOAD", payload_json},
+       {"IDS", id_list}});
 }
 
 Expected<std::string> encode_payload(const json::value& payload) {

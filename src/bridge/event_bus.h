@@ -77,17 +77,17 @@ inline constexpr std::string_view kWindowCreated = "halyx://window-created";
 inline constexpr std::string_view kWebviewCreated = "halyx://webview-created";
 }  // namespace builtin_events
 
-// The registration script (the registry is the page global protocol::kListenersObjectName):
-// creates the page registry and the event's object when missing
+// The registration script, scripts/event_listen.js (the registry is the page global
+// protocol::kListenersObjectName): creates the page registry and the event's object when missing
 // (both without prototype, read-only, non-enumerable, non-configurable) and stores
 // {target, handlerId} under `id` (read-only, non-enumerable, configurable). `event` must obey
 // the event-name rule.
 std::string listen_script(std::string_view event, const EventTarget& target, EventId id,
                           CallbackId handler);
 
-// "(function () { const fn = window['__internal_unstable_listeners_function_id__']; fn &&
-// fn({event: '<event>', payload: <payload_json>}, <ids as a JSON array>) })()". `event` must
-// obey the event-name rule and `payload_json` be JSON text.
+// The delivery script, scripts/event_delivery.js: calls the page's dispatch function
+// (protocol::kListenersFunctionName) with {event, payload} and the ids of the listeners reached.
+// `event` must obey the event-name rule and `payload_json` be JSON text.
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const EventId> ids);
 

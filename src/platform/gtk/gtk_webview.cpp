@@ -135,9 +135,9 @@ GtkNativeWebView::GtkNativeWebView(const WebViewSpec& spec, const GtkOptions& op
   // world of its own: the handler exists only there, so neither the page's scripts nor any
   // frame can post a report.
   const GOwnedPtr<WebKitUserScript, webkit_user_script_unref> key_report(
-      webkit_user_script_new_for_world(kKeyReportScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kKeyReportWorld,
-                                       nullptr, nullptr));
+      webkit_user_script_new_for_world(
+          key_report_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kKeyReportWorld, nullptr, nullptr));
   webkit_user_content_manager_add_script(content_manager_.get(), key_report.get());
   g_signal_connect(content_manager_.get(),
                    (std::string("script-message-received::") + kKeyReportHandler).c_str(),

@@ -2,8 +2,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <boost/json.hpp>
 #include <memory>
+#include <string>
 
+#include "base/text/script_slots.h"
+#include "gtk_scripts.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_menu.h"
 
@@ -12,21 +16,11 @@ namespace quarnel::platform::gtk {
 const char* const kKeyReportHandler = "keyReport";
 const char* const kKeyReportWorld = "quarnel-key-reports";
 
-// The timer runs after the engine has finished the press and answered the window, so the report
-// always follows that answer. It runs in its own script world, where the page's scripts cannot
-// reach the handler, the timer or the listener.
-const char* const kKeyReportScript = R"js((() => {
-  const handler = window.webkit.messageHandlers.keyReport;
-  const later = window.setTimeout.bind(window);
-  window.addEventListener("keydown", (event) => {
-    if (!event.isTrusted) return;
-    later(() => {
-      const flag = (on) => (on ? "1" : "0");
-      handler.postMessage(flag(event.defaultPrevented) + flag(event.ctrlKey) +
-                          flag(event.shiftKey) + flag(event.altKey) + event.key);
-    }, 0);
-  }, true);
-})();)js";
+std::string key_report_script() {
+  return text::fill_script_slots(
+      embedded::key_report,
+      {{"HANDLER", boost::json::serialize(boost::json::string(kKeyReportHandler))}});
+}
 
 namespace {
 

@@ -3,6 +3,8 @@
 // window's shortcuts see it.
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "platform/presses_awaiting_page.h"
 
 namespace quarnel::platform::gtk {
@@ -20,11 +22,12 @@ GtkWidget* new_page_first_window();
 // windows.
 void page_first_window_take_report(GtkWidget* window, const PageKeyReport& report);
 
-// The script that makes those reports: it posts each trusted keydown, once all the page's
-// listeners have run, to the script message handler named kKeyReportHandler. Both belong to the
-// script world kKeyReportWorld, out of reach of the page's scripts and of every frame.
+// The script that makes those reports (scripts/key_report.js): it posts each trusted keydown,
+// once all the page's listeners have run, to the script message handler named kKeyReportHandler.
+// Both belong to the script world kKeyReportWorld, out of reach of the page's scripts and of
+// every frame.
 extern const char* const kKeyReportHandler;
 extern const char* const kKeyReportWorld;
-extern const char* const kKeyReportScript;
+std::string key_report_script();
 
 }  // namespace quarnel::platform::gtk

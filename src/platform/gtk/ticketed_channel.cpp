@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 #include <string_view>
 
+#include "base/text/script_slots.h"
 #include "gtk_scripts.h"
 #include "platform/gtk/gobject_ptr.h"
 
@@ -25,39 +26,30 @@ std::string json_string(std::string_view text) {
   return boost::json::serialize(boost::json::string(text));
 }
 
-void put(std::string& script, std::string_view slot, std::string_view text) {
-  for (auto at = script.find(slot); at != std::string::npos;
-       at = script.find(slot, at + text.size())) {
-    script.replace(at, slot.size(), text);
-  }
-}
-
 }  // namespace
 
 std::string document_origin_script() {
-  std::string script(embedded::document_origin);
-  put(script, "DOCUMENT_ORIGIN", kDocumentOrigin);
-  return script;
+  return text::fill_script_slots(embedded::document_origin, {{"DOCUMENT_ORIGIN", kDocumentOrigin}});
 }
 
 std::string ticketed_channel_script(const std::string& handler, const std::string& request_key) {
-  std::string script(embedded::ticketed_channel);
-  put(script, "HANDLER", json_string(handler));
-  put(script, "TICKET_FUNCTION", kTicketFunction);
-  put(script, "REQUEST_KEY", json_string(request_key));
-  return script;
+  return text::fill_script_slots(embedded::ticketed_channel,
+                                 {{"HANDLER", json_string(handler)},
+                                  {"TICKET_FUNCTION", kTicketFunction},
+                                  {"REQUEST_KEY", json_string(request_key)}});
 }
 
 std::string ticket_delivery_script(const std::string& ticket, const std::string& origin) {
-  // The ticket is hexadecimal digits: nothing in it needs escaping.
-  return std::string("typeof window.") + std::string(kTicketFunction) +
-         " === \"function\" && window." + std::string(kTicketFunction) + "(\"" + ticket + "\", " +
-         json_string(origin) + ");";
+  return text::fill_script_slots(text::script_body(embedded::ticket_delivery),
+                                 {{"TICKET_FUNCTION", kTicketFunction},
+                                  {"TICKET", json_string(ticket)},
+                                  {"ORIGIN", json_string(origin)}});
 }
 
 std::string in_document(const std::string& origin, const std::string& script) {
-  return "if (window." + std::string(kDocumentOrigin) + " === " + json_string(origin) + ") {\n" +
-         script + "\n}";
+  return text::fill_script_slots(
+      text::script_body(embedded::in_document),
+      {{"DOCUMENT_ORIGIN", kDocumentOrigin}, {"ORIGIN", json_string(origin)}, {"SCRIPT", script}});
 }
 
 ChannelPost read_channel_post(JSCValue* posted, const ShownDocuments& documents,
