@@ -256,7 +256,7 @@ TEST_F(BlockedScheme, AnswersToCallsOfAReloadedDocumentOnlyWarnInTheNextOne) {
     addEventListener("pagehide", () => {
       for (let i = 0; i < 20; i++) __HALYX_INTERNALS__.invoke("plugin:app|version");
     });
-    setTimeout(() => location.reload(), 100);
+    location.reload();
     return true;)");
   ASSERT_EQ(sent, true);
   // Waits for the reloaded document's driver to ask for work.
@@ -297,7 +297,7 @@ TEST_F(BlockedScheme, CallsPostedAsTheDocumentStartsAreAnsweredInOrder) {
     };
     await __HALYX_INTERNALS__.invoke("plugin:app|version");
     window.fetch = fetch;
-    setTimeout(() => location.reload(), 100);
+    location.reload();
     return sessionStorage.invokeKey.length;)"),
             20);
   ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
@@ -326,13 +326,12 @@ TEST_F(BlockedScheme, ADocumentBackFromTheBackForwardCacheCallsOverTheChannelAga
     addEventListener("pagehide", (event) => {
       __HALYX_INTERNALS__.invoke("plugin:app|version").then((v) => { window.hidden = v; });
     });
-    setTimeout(() => { location.href = "/?next"; }, 100);
+    location.href = "/?next";
     return true;)"),
             true);
   ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != first_page; }));
   const std::string second_page = session_.server().latest_page();
-  ASSERT_EQ(session_.eval(R"(setTimeout(() => history.back(), 100); return location.search;)"),
-            "?next");
+  ASSERT_EQ(session_.eval(R"(history.back(); return location.search;)"), "?next");
   ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != second_page; }));
   EXPECT_EQ(session_.eval(R"(
     await waitFor(() => window.shows && window.shows.some((s) => s.name || s.error),

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "page_session.h"
@@ -153,14 +154,17 @@ TEST_F(Events, AnAnyListenerDoesNotKeepTheWindowOpen) {
 }
 
 TEST_F(Events, AFileDraggedOntoTheWindowBecomesDragEvents) {
-  const std::string file = "/tmp/quarnel-drag-test.txt";
-  std::system(("echo drag > " + file).c_str());
+  // A file in the program's own private home, offered by a drag source that runs in that home
+  // and on that bus too.
+  const std::string file = (session_.environment().home() / "dragged-file.txt").string();
+  std::ofstream(file) << "drag\n";
+  const boost::json::array paths{boost::json::value(file)};
   session_.eval(R"(
     for (const name of ["enter", "over", "drop", "leave"]) {
       await listen("halyx://drag-" + name, { kind: "WebviewWindow", label: "main" }, name);
     }
     return null;)");
-  ChildProcess source(QUARNEL_DRAG_SOURCE, {file});
+  ChildProcess source(QUARNEL_DRAG_SOURCE, {file}, session_.environment().variables());
   unsigned long source_window = 0;
   ASSERT_TRUE(wait_until([&] {
     const auto windows = session_.x11().windows_titled("Drag source");
@@ -198,12 +202,11 @@ TEST_F(Events, AFileDraggedOntoTheWindowBecomesDragEvents) {
   ASSERT_TRUE(heard.is_object()) << heard;
   const auto& events = heard.as_object();
   ASSERT_EQ(events.at("enter").as_array().size(), 1u) << heard;
-  EXPECT_EQ(events.at("enter").as_array()[0].at("paths"),
-            parse(R"(["/tmp/quarnel-drag-test.txt"])"));
+  EXPECT_EQ(events.at("enter").as_array()[0].at("paths"), paths);
   EXPECT_GE(events.at("over").as_int64(), 1) << heard;
   ASSERT_EQ(events.at("drop").as_array().size(), 1u) << heard;
   const auto& drop = events.at("drop").as_array()[0].as_object();
-  EXPECT_EQ(drop.at("paths"), parse(R"(["/tmp/quarnel-drag-test.txt"])"));
+  EXPECT_EQ(drop.at("paths"), paths);
   EXPECT_TRUE(drop.at("position").as_object().contains("x"));
   EXPECT_EQ(events.at("leave").as_int64(), 0) << heard;
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <future>
 #include <iostream>
-#include <thread>
 
 #include "page_session.h"
 #include "program_output.h"
@@ -150,12 +149,36 @@ class HostilePage : public ::testing::Test {
 
   long resident() { return resident_kib(session_.app().pid()).value_or(0); }
 
+  // What is left of the test's whole deadline, at most `longest`. Every wait of a test counts
+  // against that deadline, so the barrages together never outlast CTest's limit for the test
+  // (tests/e2e/CMakeLists.txt gives it five minutes beyond kTestDeadline for the program's start
+  // and end).
+  std::chrono::milliseconds time_left(std::chrono::milliseconds longest) const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline_ - std::chrono::steady_clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), longest);
+  }
+
+  // A page script given up to a minute of what is left; its value as JSON.
+  value eval(const std::string& body) {
+    const auto result = session_.server().run_in_page(body, time_left(kScriptDeadline));
+    if (!result) {
+      ADD_FAILURE() << "no answer from the page for: " << body
+                    << "\nstderr tail: " << session_.app().standard_error().substr(0, 2000);
+      return nullptr;
+    }
+    EXPECT_TRUE(result->ok) << "the script threw " << result->value << "\nfor: " << body;
+    return parse(result->value);
+  }
+
   // Runs a page script while reading the application's standard error as it comes (a wrong
   // key's line is written at once; a full pipe would stop the application) and noting its
-  // largest resident size.
+  // largest resident size. A barrage gets five minutes of what is left.
   std::optional<ScriptResult> run_watched(const std::string& body) {
-    auto run = std::async(std::launch::async,
-                          [this, body] { return session_.server().run_in_page(body, 300s); });
+    const auto limit = time_left(300s);
+    auto run = std::async(std::launch::async, [this, body, limit] {
+      return session_.server().run_in_page(body, limit);
+    });
     while (run.wait_for(100ms) != std::future_status::ready) {
       session_.app().standard_error();
       peak_ = std::max(peak_, resident());
@@ -164,19 +187,22 @@ class HostilePage : public ::testing::Test {
     return run.get();
   }
 
-  // The program's own standard-error lines since the start, once `at_least` of them came (or
-  // two minutes passed) and no more followed for a moment.
+  // The program's own standard-error lines since the start, once `at_least` of them came. Call
+  // it after an ordinary call on both carriers was answered (hostile.wellFormed()): the program
+  // writes a wrong key's line as it reads the request, and it has read every request sent
+  // before the ones it answered, so no line caused by what came before is still to come.
   long stderr_lines(long at_least) {
     const auto lines = [&] {
       return static_cast<long>(program_lines(session_.app().standard_error()).size());
     };
-    EXPECT_TRUE(wait_until([&] { return lines() >= at_least; }, 120s))
+    EXPECT_TRUE(wait_until([&] { return lines() >= at_least; }, time_left(120s)))
         << "fewer than " << at_least << " lines on standard error";
-    // Not a wait for anything: a line beyond the expected ones would come now.
-    std::this_thread::sleep_for(500ms);
     return lines();
   }
 
+  static constexpr std::chrono::minutes kTestDeadline{20};
+  const std::chrono::steady_clock::time_point deadline_ =
+      std::chrono::steady_clock::now() + kTestDeadline;
   PageSession session_{"hostile"};
   long peak_ = 0;
 };
@@ -187,8 +213,7 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
                ["error", "Command plugin:window|set_title not allowed by ACL"]],
     "channel": [["ok", "0.1.0"], ["ok", "a/b"],
                 ["error", "Command plugin:window|set_title not allowed by ACL"]]})");
-  ASSERT_EQ(session_.eval("await hostile.learnKey(); return await hostile.wellFormed();"),
-            well_formed);
+  ASSERT_EQ(eval("await hostile.learnKey(); return await hostile.wellFormed();"), well_formed);
   const long before = resident();
   peak_ = before;
   long lines = stderr_lines(0);
@@ -207,12 +232,11 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
     const value expected = parse(barrage.expected);
     EXPECT_EQ(members_named_in(parse(result->value), expected), expected);
 
+    ASSERT_FALSE(session_.app().wait(10ms).has_value()) << "the application ended";
+    EXPECT_EQ(eval("return await hostile.wellFormed();"), well_formed);
     const long now = stderr_lines(lines + barrage.wrong_key_lines);
     EXPECT_EQ(now - lines, barrage.wrong_key_lines);
     lines = now;
-
-    ASSERT_FALSE(session_.app().wait(10ms).has_value()) << "the application ended";
-    EXPECT_EQ(session_.eval("return await hostile.wellFormed();"), well_formed);
     std::cout << "[ hostile ] " << barrage.name << ": " << seconds << " s, resident "
               << resident() / 1024 << " MiB (peak so far " << peak_ / 1024 << " MiB)\n";
   }
@@ -222,9 +246,9 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   const std::vector<std::string> own = program_lines(errors);
   EXPECT_EQ(own.size(), 5000u);
   EXPECT_EQ(std::count(own.begin(), own.end(), kWrongKeyLine), 5000);
-  EXPECT_EQ(errors.find(session_.eval("return await hostile.learnKey();").as_string().c_str()),
+  EXPECT_EQ(errors.find(eval("return await hostile.learnKey();").as_string().c_str()),
             std::string::npos);
-  EXPECT_EQ(session_.eval("return hostile.strays();"), 0);
+  EXPECT_EQ(eval("return hostile.strays();"), 0);
 
   // What the page sent is freed by the engine's collector in its own time.
   const long right_after = resident();
@@ -234,7 +258,7 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
         after = resident();
         return after - before <= (kSettledGrowthLimitKib + sanitizer_resident_kib(peak_)) / 2;
       },
-      60s, 1s);
+      time_left(60s), 1s);
   std::cout << "[ hostile ] application resident size: before " << before / 1024 << " MiB, peak "
             << peak_ / 1024 << " MiB, right after " << right_after / 1024 << " MiB, settled "
             << after / 1024 << " MiB\n";
@@ -245,13 +269,14 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
 // A request with a wrong key is kept unanswered, and a kept request holds its body: the bodies
 // kept are bounded, so 64 requests of 16 MB do not keep a gigabyte resident.
 TEST_F(HostilePage, UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
-  ASSERT_EQ(session_.eval("await hostile.learnKey(); return true;"), true);
+  ASSERT_EQ(eval("await hostile.learnKey(); return true;"), true);
   const long before = resident();
   peak_ = before;
   const auto result = run_watched(R"(return await hostile.run("schemeWrongKeysWithBodies");)");
   ASSERT_TRUE(result && result->ok);
   // The kept bodies are bounded to 4 MB, so each request pushes the one before it out.
   EXPECT_EQ(parse(result->value), parse(R"({"count": 64, "answered": 0, "failed": 63})"));
+  EXPECT_EQ(eval("return (await hostile.wellFormed()).scheme[0];"), parse(R"(["ok", "0.1.0"])"));
   EXPECT_EQ(stderr_lines(64), 64);
   long after = resident();
   wait_until(
@@ -259,12 +284,10 @@ TEST_F(HostilePage, UnansweredWrongKeyRequestsDoNotHoldTheirBodies) {
         after = resident();
         return after - before <= (kSettledGrowthLimitKib + sanitizer_resident_kib(peak_)) / 2;
       },
-      60s, 1s);
+      time_left(60s), 1s);
   std::cout << "[ hostile ] 64 kept requests of 16 MB: resident before " << before / 1024
             << " MiB, peak " << peak_ / 1024 << " MiB, settled " << after / 1024 << " MiB\n";
   EXPECT_LT(after - before, kSettledGrowthLimitKib + sanitizer_resident_kib(peak_));
-  EXPECT_EQ(session_.eval("return (await hostile.wellFormed()).scheme[0];"),
-            parse(R"(["ok", "0.1.0"])"));
 }
 
 }  // namespace

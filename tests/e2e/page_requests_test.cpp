@@ -1,6 +1,5 @@
 // What the web view does with the page's requests that never reach the bridge: new windows,
 // downloads, and a crashed web-content process.
-#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -92,30 +91,28 @@ TEST_F(PageRequests, AClickedLinkAimedAtANewWindowIsDeclinedAndThePageStays) {
   EXPECT_EQ(requests_for("/other.html"), 0);
 }
 
-// The folder a download of the engine is saved in: the person's download folder, or the home
-// folder when none is set. The application inherits this test's environment, so it is the same.
-std::filesystem::path engine_download_folder() {
-  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  return downloads != nullptr ? downloads : g_get_home_dir();
-}
-
-// What a download of file.txt would leave in `folder`: the file under its own or a numbered
-// name, or the engine's partial file.
-std::set<std::string> download_traces(const std::filesystem::path& folder) {
+// What a download of file.txt would leave in the program's home: the engine saves into the
+// person's download folder, which is the home folder itself when none is set (the private home
+// sets none) and Downloads/ where one is: the file under its own or a numbered name, or the
+// engine's partial file.
+std::set<std::string> download_traces(const std::filesystem::path& home) {
   std::set<std::string> found;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("file", 0) == 0 || name.find(".wkdownload") != std::string::npos) {
-      found.insert(name);
+  for (const std::filesystem::path& folder : {home, home / "Downloads"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() &&
+          (name.rfind("file", 0) == 0 || name.find(".wkdownload") != std::string::npos)) {
+        found.insert(entry.path().lexically_relative(home).string());
+      }
     }
   }
   return found;
 }
 
 TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
-  const std::filesystem::path folder = engine_download_folder();
-  const std::set<std::string> before = download_traces(folder);
+  const std::filesystem::path home = session_.environment().home();
+  const std::set<std::string> before = download_traces(home);
   EXPECT_EQ(session_.eval(R"(
     document.getElementById("download").click();
     return location.pathname;)"),
@@ -126,7 +123,7 @@ TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
   // they check that nothing does.
   wait_until([&] { return requests_for("/file.txt") > 0; }, 5s);
   std::this_thread::sleep_for(1500ms);
-  EXPECT_EQ(download_traces(folder), before) << "in " << folder;
+  EXPECT_EQ(download_traces(home), before) << "in " << home;
   EXPECT_EQ(session_.eval("return [location.pathname, document.title];"),
             parse(R"(["/", "Page requests"])"));
   EXPECT_EQ(session_.x11().windows_titled("Quarnel").size(), 1u);

@@ -5,9 +5,12 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "page_session.h"
+#include "program_output.h"
 #include "wait.h"
 
 namespace quarnel::testing {
@@ -32,7 +35,8 @@ class SingleInstance : public ::testing::Test {
   std::optional<int> start_again() {
     ChildProcess second(QUARNEL_E2E_APP, {}, session_.environment().variables());
     auto status = second.wait(15s);
-    EXPECT_EQ(second.standard_error(), "");
+    EXPECT_EQ(program_lines(second.standard_error()), std::vector<std::string>{})
+        << second.standard_error();
     return status;
   }
 
@@ -118,7 +122,8 @@ TEST(SingleInstanceWithoutABus, TheProgramStartsAndRunsNormally) {
   ASSERT_TRUE(session.started());
   EXPECT_EQ(session.eval(R"(return await __HALYX_INTERNALS__.invoke("plugin:window|title");)"),
             "Quarnel");
-  EXPECT_EQ(session.app().standard_error(), "");
+  EXPECT_EQ(program_lines(session.app().standard_error()), std::vector<std::string>{})
+      << session.app().standard_error();
   session.app().signal(SIGTERM);
   EXPECT_EQ(session.app().wait(20s), 0);
 }

@@ -1,7 +1,14 @@
 // The real program in a real window: what a person sees at start-up, the local asset scheme as
 // the page sees it, and how the process ends.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <boost/json.hpp>
 #include <thread>
@@ -26,10 +33,13 @@ class StartupWindow : public ::testing::Test {
     server_.emplace(QUARNEL_E2E_PAGES "/startup", QUARNEL_E2E_PORT);
   }
 
-  // Starts the app with arguments and environment that it must ignore.
-  void start_app() {
-    ASSERT_TRUE(environment_.ready()) << environment_.error();
-    std::vector<std::string> variables = environment_.variables();
+  // Starts the app with arguments and environment that it must ignore, in `environment` (the
+  // test's own unless given).
+  void start_app(const AppEnvironment* environment = nullptr) {
+    if (environment == nullptr)
+      environment = &environment_;
+    ASSERT_TRUE(environment->ready()) << environment->error();
+    std::vector<std::string> variables = environment->variables();
     variables.push_back("QUARNEL_FRONTEND_URL=https://elsewhere.test/");
     variables.push_back("HALYX_CONFIG=/nonexistent");
     app_ = std::make_unique<ChildProcess>(
@@ -117,25 +127,79 @@ TEST_F(StartupWindow, OpensOneFocusedWindowOnTheFrontEndRootAndServesNoAssets) {
   EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
 }
 
-TEST_F(StartupWindow, TerminateSignalEndsTheProcessWithStatusZero) {
-  start_app();
-  ASSERT_NE(wait_for_window().id, 0u);
-  app_->signal(SIGTERM);
-  EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) each end the program as Quit does.
+TEST_F(StartupWindow, EndingSignalsEndTheProcessWithStatusZero) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    // A bus of its own for each run: the one before may still own the application's name there.
+    const AppEnvironment environment;
+    start_app(&environment);
+    ASSERT_NE(wait_for_window().id, 0u);
+    app_->signal(signal);
+    EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
+  }
 }
 
-TEST_F(StartupWindow, UnreachableFrontEndLeavesTheWindowOpen) {
-  // Nothing listens on the front-end port during this test.
+// A port where the front end's load fails: it takes the engine's first connection and closes
+// it unanswered, then takes no more. When that connection came is the moment the load failed.
+class FailingFrontEnd {
+ public:
+  FailingFrontEnd() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(QUARNEL_E2E_PORT);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 8) != 0) {
+      ::close(listener_);
+      listener_ = -1;
+    }
+  }
+  FailingFrontEnd(const FailingFrontEnd&) = delete;
+  FailingFrontEnd& operator=(const FailingFrontEnd&) = delete;
+  ~FailingFrontEnd() {
+    if (listener_ >= 0)
+      ::close(listener_);
+  }
+
+  bool listening() const { return listener_ >= 0; }
+
+  // Waits up to `timeout` for the first connection, closes it and stops listening; whether one
+  // came.
+  bool fail_first_connection(std::chrono::milliseconds timeout) {
+    pollfd ready{listener_, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(timeout.count())) != 1)
+      return false;
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection >= 0)
+      ::close(connection);
+    ::close(listener_);
+    listener_ = -1;
+    return connection >= 0;
+  }
+
+ private:
+  int listener_ = -1;
+};
+
+TEST_F(StartupWindow, AFailedLoadOfTheFrontEndLeavesTheWindowOpen) {
+  // The test server gives way to a port where the load fails.
   server_.reset();
+  FailingFrontEnd front_end;
+  ASSERT_TRUE(front_end.listening()) << "port " << QUARNEL_E2E_PORT << " is taken";
   start_app();
   const XWindowInfo window = wait_for_window();
   ASSERT_NE(window.id, 0u);
-  // A failed load leaves no trace outside the program to wait for: this pause gives a wrong
-  // exit the time to happen, it checks that nothing does.
+  ASSERT_TRUE(front_end.fail_first_connection(60s)) << "the engine never asked for the front end";
+  // A failed load leaves no trace outside the program to wait for: this pause, counted from the
+  // failure, gives a wrong exit the time to happen; it checks that nothing does.
   std::this_thread::sleep_for(3s);
   EXPECT_FALSE(app_->wait(10ms).has_value()) << "the program exited on a failed load";
   EXPECT_EQ(probe_.windows_titled("Quarnel").size(), 1u);
-  app_->signal(SIGINT);
+  app_->signal(SIGTERM);
   EXPECT_EQ(app_->wait(20s), 0) << app_->standard_error();
 }
 

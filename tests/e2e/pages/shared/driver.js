@@ -42,6 +42,10 @@ window.waitFor = async (condition, what, ms = 30000) => {
       ok = false;
       value = JSON.stringify(error instanceof Error ? `${error.name}: ${error.message}` : error);
     }
-    await fetch(`/driver/result/${id}/${ok ? "ok" : "error"}`, { method: "POST", body: value });
+    // keepalive: a script may end by starting a navigation (a reload, a new address, a step
+    // back), and the result must still arrive when its document goes. The engine carries up to
+    // 64 KiB that way; at most three bytes a character, longer results go without it.
+    await fetch(`/driver/result/${id}/${ok ? "ok" : "error"}`,
+                { method: "POST", body: value, keepalive: value.length <= 16384 });
   }
 })();
