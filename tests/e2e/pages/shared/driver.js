@@ -44,8 +44,10 @@ window.waitFor = async (condition, what, ms = 30000) => {
     }
     // keepalive: a script may end by starting a navigation (a reload, a new address, a step
     // back), and the result must still arrive when its document goes. The engine carries up to
-    // 64 KiB that way; at most three bytes a character, longer results go without it.
-    await fetch(`/driver/result/${id}/${ok ? "ok" : "error"}`,
-                { method: "POST", body: value, keepalive: value.length <= 16384 });
+    // 64 KiB that way; at most three bytes a character, longer results go without it. Not
+    // awaited: when the document goes into the back-forward cache with the post under way, the
+    // promise may never settle in it, and a document shown again must still ask for work.
+    fetch(`/driver/result/${id}/${ok ? "ok" : "error"}`,
+          { method: "POST", body: value, keepalive: value.length <= 16384 }).catch(() => {});
   }
 })();
