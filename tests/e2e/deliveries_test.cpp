@@ -39,7 +39,7 @@ class Deliveries : public ::testing::Test {
   // Runs `script` in the page, which leaves it for another document; waits for that one.
   void leave_page(const std::string& script) {
     const std::string before = session_.server().latest_page();
-    ASSERT_EQ(session_.eval("setTimeout(() => { " + script + " }, 50); return true;"), true);
+    ASSERT_EQ(session_.eval(script + "; return true;"), true);
     ASSERT_TRUE(wait_until([&] { return session_.server().latest_page() != before; }))
         << "no new document's driver asked for work";
   }

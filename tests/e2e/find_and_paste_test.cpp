@@ -168,8 +168,8 @@ void FindAndPaste::the_front_end_reads_the_clipboard_on_a_click_and_another_orig
 
   // The same page from another origin (another host name for the same server).
   const std::string before = session().server().latest_page();
-  session().eval("setTimeout(() => { location.href = \"http://localhost:" +
-                 std::to_string(QUARNEL_E2E_PORT) + "/index.html\"; }, 100); return null;");
+  session().eval("location.href = \"http://localhost:" + std::to_string(QUARNEL_E2E_PORT) +
+                 "/index.html\"; return null;");
   ASSERT_TRUE(wait_until([&] { return session().server().latest_page() != before; }));
   ASSERT_EQ(session().eval("return location.hostname;"), "localhost");
   click(button);

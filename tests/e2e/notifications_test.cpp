@@ -118,8 +118,7 @@ void Notifications::another_origin_is_asked() {
   const auto button = session().eval("return await pointOn(\"ask\");");
   ASSERT_TRUE(button.is_array());
   const std::string before = session().server().latest_page();
-  session().eval("setTimeout(() => { location.href = \"" + origin +
-                 "/index.html\"; }, 100); return null;");
+  session().eval("location.href = \"" + origin + "/index.html\"; return null;");
   ASSERT_TRUE(wait_until([&] { return session().server().latest_page() != before; }));
   ASSERT_EQ(session().eval("return location.hostname;"), "localhost");
   EXPECT_EQ(session().eval("return Notification.permission;"), "default");

@@ -33,9 +33,7 @@ TEST(OpaqueOrigin, ASandboxedDocumentOfTheFrontEndsAddressIsRefusedOnBothCarrier
       GTEST_SKIP() << session.x11().refusal();
     }
     ASSERT_TRUE(session.started());
-    ASSERT_EQ(session.eval(std::string("setTimeout(() => { location.href = '/") + c.page +
-                           "'; }, 50); return true;"),
-              true);
+    ASSERT_EQ(session.eval(std::string("location.href = '/") + c.page + "'; return true;"), true);
     const auto report = session.server().wait_for_report(60s);
     ASSERT_TRUE(report) << "no report; stderr: " << session.app().standard_error();
     std::string expected = c.report;

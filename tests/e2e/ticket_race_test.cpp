@@ -18,8 +18,7 @@ TEST(TicketRace, APageThatReplacedBuiltInsNeverHoldsTheFrontEndsTicket) {
     GTEST_SKIP() << session.x11().refusal();
   }
   ASSERT_TRUE(session.started());
-  ASSERT_EQ(session.eval("setTimeout(() => location.replace('/?round=0'), 50); return true;"),
-            true);
+  ASSERT_EQ(session.eval("location.replace('/?round=0'); return true;"), true);
   for (int round = 0; round < 10; ++round) {
     const auto report = session.server().wait_for_report(60s);
     ASSERT_TRUE(report) << "no report of round " << round
