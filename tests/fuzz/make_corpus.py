@@ -56,15 +56,15 @@ def write(target, name, data):
 
 
 # ---- scheme_request -----------------------------------------------------------------------
-# selector (scheme, method), [method text], address, absolute flag, six header forms (each:
-# 0 absent, 1 usual value, 3 fuzzed text), extra header count, extras, body.
+# selector (scheme, method, body past the bound), [method text], address, absolute flag, six
+# header forms (each: 0 absent, 1 usual value, 3 fuzzed text), extra header count, extras, body.
 USUAL, ABSENT, TEXT = 1, 0, 3
 
 
 def scheme_request(method="POST", address="", absolute=False, forms=(1, 1, 1, 1, 1, 0),
-                   texts=None, extras=(), body="", asset=False):
+                   texts=None, extras=(), body="", asset=False, past_the_bound=False):
     methods = {"OPTIONS": 0, "GET": 1, "POST": 3}
-    selector = methods.get(method, 2) | (0 if asset else 8)
+    selector = methods.get(method, 2) | (0 if asset else 8) | (0x40 if past_the_bound else 0)
     data = Input().byte(selector)
     if selector % 8 == 2:
         data.string(method)
@@ -117,6 +117,14 @@ write_scheme("channel_fetch",
 write_scheme("wrong_key",
       scheme_request(address="plugin%3Apath%7Cnormalize", forms=(1, 3, 1, 1, 1, 0),
                      texts={1: "not-the-key"}, body=json_body({"path": "a/./b"})))
+# A call whose body the engine's reader stopped reading at the bound, with the right key and with
+# a wrong one (withheld, as every wrong-key call).
+write_scheme("body_past_the_bound",
+      scheme_request(address="plugin%3Apath%7Cjoin", past_the_bound=True,
+                     body=json_body({"paths": ["a", "b"]})))
+write_scheme("body_past_the_bound_wrong_key",
+      scheme_request(address="plugin%3Apath%7Cjoin", past_the_bound=True, forms=(1, 3, 1, 1, 1, 0),
+                     texts={1: "not-the-key"}))
 write_scheme("wrong_method",
       scheme_request(method="GET", address="plugin%3Apath%7Cjoin"))
 write_scheme("asset",

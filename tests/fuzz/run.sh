@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer, the
 # library instrumented for coverage) and runs each for a while on a copy of its seed corpus, so
-# that what fuzzing adds stays out of the repository.
+# that what fuzzing adds stays out of the repository. They are built in the sanitizer script's
+# AddressSanitizer tree (build-asan, or QUARNEL_ASAN_BUILD_DIR), whose library they share.
 #
-#   tests/fuzz/run.sh [SECONDS] [BUILD_DIR]     (defaults: 30 seconds per target, build-fuzz)
+#   tests/fuzz/run.sh [SECONDS] [BUILD_DIR]     (defaults: 30 seconds per target, build-asan)
 #
 # Any crash, leak, undefined behaviour or slow input (30 s, or what options/<target> sets) fails
 # the run; the input that caused it is kept as BUILD_DIR/fuzz-run/<target>/crash-* (or leak-*,
@@ -17,7 +18,7 @@ fuzz_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$fuzz_dir/../sanitizers/clang_env.sh"
 
 seconds="${1:-30}"
-build_dir="${2:-$root_dir/build-fuzz}"
+build_dir="${2:-$asan_build_dir}"
 case "$seconds" in
   '' | *[!0-9]*)
     say "usage: $0 [SECONDS] [BUILD_DIR]"
@@ -26,7 +27,7 @@ case "$seconds" in
 esac
 
 install_clang_packages
-configure_clang_build "$build_dir" -DQUARNEL_BUILD_FUZZ=ON -DQUARNEL_BUILD_TESTS=OFF
+configure_asan_build "$build_dir"
 cmake --build "$build_dir" -j"$jobs" --target quarnel_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:${ASAN_OPTIONS:-}"

@@ -59,6 +59,11 @@ SchemeInput read_scheme_input(FuzzedDataProvider& input) {
     request.headers.add(std::move(name), input.ConsumeRandomLengthString(64));
   }
   request.body = input.ConsumeRemainingBytes<std::uint8_t>();
+  if ((selector & 0x40) != 0) {
+    // What the engine's reader hands on for a body past the bound: no bytes, and the flag.
+    request.body.clear();
+    request.body_too_large = true;
+  }
   return out;
 }
 
