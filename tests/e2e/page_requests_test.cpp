@@ -27,6 +27,28 @@ class PageRequests : public ::testing::Test {
     ASSERT_TRUE(session_.started());
   }
 
+  // Clicks the middle of the element with id `id` with the pointer, as a person does (a
+  // script's click is not a user gesture: the engine holds back what only a person may start);
+  // counts the page's trusted clicks on it in window.trustedClicks.
+  bool click_like_a_person(const std::string& id) {
+    // Where the element's middle is in the window: the content area sits below anything above.
+    const auto at = session_.eval(R"(
+      window.trustedClicks = 0;
+      const link = document.getElementById()" +
+                                  boost::json::serialize(boost::json::value(id)) + R"();
+      link.addEventListener("click", (event) => { window.trustedClicks += event.isTrusted ? 1 : 0; });
+      const box = link.getBoundingClientRect();
+      return [Math.round(box.x + box.width / 2 + outerWidth - innerWidth),
+              Math.round(box.y + box.height / 2 + outerHeight - innerHeight)];)");
+    const auto windows = session_.x11().windows_titled("Quarnel");
+    if (!at.is_array() || windows.size() != 1) {
+      return false;
+    }
+    const std::string click = "xdotool mousemove --window " + std::to_string(windows.front().id) +
+                              " " + boost::json::serialize(at.as_array()[0]) + " " +
+                              boost::json::serialize(at.as_array()[1]) + " click 1";
+    return std::system(click.c_str()) == 0;
+  }
   int requests_for(const std::string& path) {
     int count = 0;
     for (const auto& request : session_.server().requests()) {
@@ -64,23 +86,7 @@ TEST_F(PageRequests, NewWindowsAreDeclinedAndThePageStays) {
 // A person's click on the link: unlike a script's click, it is not held back as an unwanted
 // pop-up, so it reaches the web view as a request for a new window.
 TEST_F(PageRequests, AClickedLinkAimedAtANewWindowIsDeclinedAndThePageStays) {
-  // Where the link's middle is in the window: the content area sits below anything above it.
-  const auto at = session_.eval(R"(
-    window.trustedClicks = 0;
-    const link = document.getElementById("blank");
-    link.addEventListener("click", (event) => { window.trustedClicks += event.isTrusted ? 1 : 0; });
-    const box = link.getBoundingClientRect();
-    return [Math.round(box.x + box.width / 2 + outerWidth - innerWidth),
-            Math.round(box.y + box.height / 2 + outerHeight - innerHeight)];)");
-  ASSERT_TRUE(at.is_array());
-  const auto windows = session_.x11().windows_titled("Quarnel");
-  ASSERT_EQ(windows.size(), 1u);
-  const std::string click = "xdotool mousemove --window " + std::to_string(windows.front().id) +
-                            " " + boost::json::serialize(at.as_array()[0]) + " " +
-                            boost::json::serialize(at.as_array()[1]) + " click 1";
-  ASSERT_EQ(std::system(click.c_str()), 0);
-  // Once the click has reached the page, the pause gives a new window or a navigation the time
-  // to happen: it checks that none does.
+  ASSERT_TRUE(click_like_a_person("blank"));
   EXPECT_EQ(session_.eval(R"(
     await waitFor(() => window.trustedClicks > 0, "the person's click on the link");
     await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -113,8 +119,10 @@ std::set<std::string> download_traces(const std::filesystem::path& home) {
 TEST_F(PageRequests, DownloadsAreCancelledAndThePageStays) {
   const std::filesystem::path home = session_.environment().home();
   const std::set<std::string> before = download_traces(home);
+  // A person's click: the engine starts a download only from a user gesture.
+  ASSERT_TRUE(click_like_a_person("download"));
   EXPECT_EQ(session_.eval(R"(
-    document.getElementById("download").click();
+    await waitFor(() => window.trustedClicks > 0, "the person's click on the link");
     return location.pathname;)"),
             "/");
   // The program cancels the download as soon as the engine starts it, which can be before the
