@@ -1,7 +1,5 @@
 #include "bridge/authorization.h"
 
-#include <algorithm>
-
 #include "bridge/protocol.h"
 
 namespace quarnel::bridge {
@@ -46,21 +44,14 @@ bool lies_under(const url::Url& page, const url::Url& base) {
 
 }  // namespace
 
-bool is_local_address(const url::Url& page, const url::Url* base_address,
-                      const std::vector<std::string>& custom_schemes) {
-  if (is_local_scheme_page(page)) {
-    return true;
-  }
-  if (lies_under(page, base_address ? *base_address : local_scheme_address())) {
-    return true;
-  }
-  return std::find(custom_schemes.begin(), custom_schemes.end(), page.scheme()) !=
-         custom_schemes.end();
+bool is_local_address(const url::Url& page, const url::Url* base_address) {
+  return is_local_scheme_page(page) ||
+         lies_under(page, base_address ? *base_address : local_scheme_address());
 }
 
 definition::PageOrigin classify_page(const url::Url& page, const LocalPageRule& rule) {
   const url::Url* base = rule.base_address ? &*rule.base_address : nullptr;
-  if (is_local_address(page, base, rule.custom_schemes)) {
+  if (is_local_address(page, base)) {
     return definition::PageOrigin::local();
   }
   return definition::PageOrigin::remote(page);
@@ -96,25 +87,22 @@ std::string command_not_found_text(std::string_view command) {
 Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
                    const definition::AccessPolicy& policy, const ModuleNames& modules) {
   const definition::PageOrigin origin = classify_page(input.page_address, rule);
-  auto grants =
-      policy.lookup_grants(input.command, input.window_label, input.webview_label, origin);
   const std::optional<ModuleCommand> module_command = split_command(input.command);
 
   const bool check_applies = input.command != protocol::kFetchChannelCommand &&
                              (module_command || !origin.is_local() || policy.has_app_policy());
-  if (check_applies && !grants) {
+  if (check_applies &&
+      !policy.lookup_grants(input.command, input.window_label, input.webview_label, origin)) {
     return Refused{not_allowed_text(input.command)};
   }
-  definition::GrantList granted = grants ? std::move(*grants) : definition::GrantList{};
 
   if (module_command) {
     if (!modules.contains(module_command->module)) {
       return Refused{module_not_found_text(module_command->module)};
     }
-    return ToModule{std::string(module_command->module), std::string(module_command->command),
-                    std::move(granted)};
+    return ToModule{std::string(module_command->module), std::string(module_command->command)};
   }
-  return ToApplication{std::string(input.command), std::move(granted)};
+  return ToApplication{std::string(input.command)};
 }
 
 }  // namespace quarnel::bridge

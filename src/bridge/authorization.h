@@ -2,16 +2,15 @@
 // The access decision for one page command: classify the calling page, look the command up in
 // the access policy, and refuse it or name who serves it.
 //
-// Where this sits on a request's road: the transport reads the request and compares its invoke
-// key first (a request with a wrong key is dropped there, unanswered); then authorize() decides;
-// then the transport hands the request to the module or the application handler, or answers
+// Where this sits on a request's road: the dispatcher compares the request's invoke key first (a
+// request with a wrong key is dropped there, unanswered); then authorize() decides; then the
+// dispatcher hands the request to the module or the application handler, or answers
 // the refusal text as the call's error.
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "base/url/url.h"
 #include "definition/access_policy.h"
@@ -22,18 +21,14 @@ namespace quarnel::bridge {
 //   1. scheme "halyx" with the domain "localhost" (the domain of "halyx://localhost");
 //   2. same scheme, host and port as `base_address` (a default port written or omitted compares
 //      equal), whatever the path; nullptr stands for "halyx://localhost"; a base with an opaque
-//      path fails this test;
-//   3. its scheme is one of `custom_schemes`.
-bool is_local_address(const url::Url& page, const url::Url* base_address,
-                      const std::vector<std::string>& custom_schemes);
+//      path fails this test.
+bool is_local_address(const url::Url& page, const url::Url* base_address);
 
 // What makes a page local for this application.
 struct LocalPageRule {
   // The production front-end address when the definition gives the front end as an address;
   // nullopt otherwise (then "halyx://localhost" serves as the base).
   std::optional<url::Url> base_address;
-  // Custom URL schemes that the application registers itself (none in this program).
-  std::vector<std::string> custom_schemes;
 };
 
 // Local, or remote with a copy of the page address.
@@ -54,7 +49,7 @@ std::string not_allowed_text(std::string_view whole_command);  // "Command X not
 std::string module_not_found_text(std::string_view module);    // "plugin X not found"
 std::string command_not_found_text(std::string_view command);  // "Command X not found"
 
-// One request as the transport delivers it after reading it and testing its invoke key.
+// One request as the dispatcher hands it on after testing its invoke key.
 struct AuthorizationInput {
   std::string_view command;  // the whole command string as sent
   const url::Url& page_address;
@@ -75,7 +70,6 @@ struct Refused {
 struct ToModule {
   std::string module;
   std::string command;
-  definition::GrantList grants;  // empty when the check did not apply
   friend bool operator==(const ToModule&, const ToModule&) = default;
 };
 
@@ -83,7 +77,6 @@ struct ToModule {
 // no application commands, so the handler answers command_not_found_text(command).
 struct ToApplication {
   std::string command;
-  definition::GrantList grants;  // empty when the check did not apply
   friend bool operator==(const ToApplication&, const ToApplication&) = default;
 };
 
@@ -91,11 +84,11 @@ using Decision = std::variant<Refused, ToModule, ToApplication>;
 
 // Decides one request:
 //   1. classify the page (local or remote);
-//   2. look up grants for the whole command string with the window and web-view labels;
-//   3. the check applies to module commands, to remote pages and when the policy has an
-//      application manifest, but never to protocol::kFetchChannelCommand; if it applies and no
-//      grant matched, refuse with not_allowed_text;
-//   4. a module command goes to its module if one of that name is registered, else is refused
+//   2. the check applies to module commands, to remote pages and when the policy has an
+//      application manifest, but never to protocol::kFetchChannelCommand; if it applies and the
+//      policy has no grant for the whole command string with the window and web-view labels,
+//      refuse with not_allowed_text;
+//   3. a module command goes to its module if one of that name is registered, else is refused
 //      with module_not_found_text; any other command goes to the application.
 Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
                    const definition::AccessPolicy& policy, const ModuleNames& modules);

@@ -174,7 +174,7 @@ Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request
   const platform::HttpHeaders& headers = request.headers;
 
   // 1. Command.
-  out.cmd = command_from_uri(request.uri);
+  out.command_key = command_from_uri(request.uri);
 
   // 2. Content type.
   MediaType media_type{"application", "octet-stream"};
@@ -240,7 +240,7 @@ Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request
       out.body = json::object();
     } else {
       const std::span<const std::string_view> keys =
-          byte_array_keys ? byte_array_keys(out.cmd) : std::span<const std::string_view>();
+          byte_array_keys ? byte_array_keys(out.command_key) : std::span<const std::string_view>();
       auto parsed = parse_json_body(
           std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()),
           page_json_options(), keys);
@@ -434,7 +434,7 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
     return fail("missing message member `payload`");
   }
 
-  out.cmd = std::move(*cmd);
+  out.command_key = std::move(*cmd);
   out.callback = *callback;
   out.error = *error;
   out.url = page_url;

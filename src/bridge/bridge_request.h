@@ -30,7 +30,9 @@ using RequestBody = std::variant<boost::json::value, std::vector<std::uint8_t>>;
 inline constexpr std::size_t kMaxPageJsonDepth = 128;
 
 struct BridgeRequest {
-  std::string cmd;  // the whole command string, e.g. "plugin:window|inner_size"
+  // The whole command key as sent, e.g. "plugin:window|inner_size" (Invocation::command holds
+  // the bare name).
+  std::string command_key;
   CallbackId callback = 0;
   CallbackId error = 0;
   url::Url url;  // address of the calling page
@@ -44,11 +46,12 @@ struct BridgeRequest {
 
 // The top-level keys of a command's JSON body that hold arrays of byte numbers, by the whole
 // command string; none when empty.
-using ByteArrayKeys = std::function<std::span<const std::string_view>(std::string_view cmd)>;
+using ByteArrayKeys =
+    std::function<std::span<const std::string_view>(std::string_view command_key)>;
 
 // Reads a POST on the "ipc" scheme. The steps run in this order and the first failure ends the
 // reading with its text (`byte_array_keys` only changes how arrays of byte numbers are held):
-//   1. cmd: the path of the request URI without its first character, percent-decoded; byte
+//   1. command_key: the path of the request URI without its first character, percent-decoded; byte
 //      sequences that are not valid UTF-8 become U+FFFD.
 //   2. Content-Type: absent, or holding bytes other than visible ASCII, space and tab, counts as
 //      "application/octet-stream"; otherwise it must be a media type, `type "/" subtype` of

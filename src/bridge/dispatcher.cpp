@@ -42,8 +42,8 @@ Dispatcher::Dispatcher(std::string invoke_key, LocalPageRule local_pages,
       policy_(policy),
       modules_(std::move(modules)) {}
 
-std::span<const std::string_view> Dispatcher::byte_array_keys(std::string_view cmd) const {
-  const std::optional<ModuleCommand> parts = split_command(cmd);
+std::span<const std::string_view> Dispatcher::byte_array_keys(std::string_view command_key) const {
+  const std::optional<ModuleCommand> parts = split_command(command_key);
   if (!parts) {
     return {};
   }
@@ -76,8 +76,8 @@ void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder
   }
 
   Decision decision =
-      authorize({request.cmd, request.url, caller.window_label, caller.webview_label}, local_pages_,
-                policy_, modules_.names());
+      authorize({request.command_key, request.url, caller.window_label, caller.webview_label},
+                local_pages_, policy_, modules_.names());
 
   if (auto* refused = std::get_if<Refused>(&decision)) {
     responder.reject(refused->text);
@@ -96,7 +96,6 @@ void Dispatcher::dispatch(BridgeRequest request, CallerContext caller, Responder
   }
   Invocation call{std::move(request),
                   std::move(to_module.command),
-                  std::move(to_module.grants),
                   std::string(caller.window_label),
                   std::string(caller.webview_label),
                   std::move(responder),
@@ -121,7 +120,9 @@ void serve_scheme_request(const Dispatcher& dispatcher, platform::SchemeRequest 
   auto call = read_keyed_scheme_request(
       std::move(request),
       [&dispatcher](std::string_view key) { return dispatcher.accepts_key(key); },
-      [&dispatcher](std::string_view cmd) { return dispatcher.byte_array_keys(cmd); });
+      [&dispatcher](std::string_view command_key) {
+        return dispatcher.byte_array_keys(command_key);
+      });
   if (!call) {
     responder.respond(scheme_failure(500, call.error()));
     return;

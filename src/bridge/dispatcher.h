@@ -28,7 +28,6 @@ namespace quarnel::bridge {
 struct Invocation {
   BridgeRequest request;
   std::string command;  // the bare command name, e.g. "inner_size"
-  definition::GrantList grants;
   std::string window_label;
   std::string webview_label;
   Responder responder;
@@ -133,7 +132,7 @@ class Dispatcher {
 
   // CommandModule::byte_array_keys of the module that a whole command string names; none for
   // other strings.
-  std::span<const std::string_view> byte_array_keys(std::string_view cmd) const;
+  std::span<const std::string_view> byte_array_keys(std::string_view command_key) const;
 
  private:
   const std::string invoke_key_;

@@ -10,7 +10,7 @@ Responder Responder::over_scheme(platform::SchemeResponder responder) {
 
 Responder Responder::over_script(ScriptEvaluator evaluate, CallbackId callback, CallbackId error) {
   Responder out;
-  out.sink_.emplace<ScriptSink>(ScriptSink{std::move(evaluate), callback, error});
+  out.sink_.emplace<CallbackScript>(CallbackScript{std::move(evaluate), callback, error});
   return out;
 }
 
@@ -42,7 +42,7 @@ bool Responder::answer(Response&& response) {
     scheme->respond(encode_scheme_response(std::forward<Response>(response)));
     return true;
   }
-  if (auto* script = std::get_if<ScriptSink>(&sink)) {
+  if (auto* script = std::get_if<CallbackScript>(&sink)) {
     if (script->evaluate) {
       script->evaluate(callback_script(response, script->callback, script->error));
     }

@@ -52,12 +52,14 @@ class Responder {
   unsigned late_answers() const { return late_answers_.load(std::memory_order_relaxed); }
 
  private:
-  struct ScriptSink {
+  // The message channel's form: the answer as a script that runs the page's callback (or error
+  // callback) with it.
+  struct CallbackScript {
     ScriptEvaluator evaluate;
     CallbackId callback = 0;
     CallbackId error = 0;
   };
-  using Sink = std::variant<std::monostate, platform::SchemeResponder, ScriptSink>;
+  using Sink = std::variant<std::monostate, platform::SchemeResponder, CallbackScript>;
 
   Sink take();
   template <class Response>

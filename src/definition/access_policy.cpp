@@ -133,18 +133,12 @@ bool CommandGrant::covers_labels(std::string_view window_label,
 }
 
 AccessPolicy::AccessPolicy(PermissionCatalogue catalogue, PolicyTables tables)
-    : catalogue_(std::move(catalogue)), tables_(std::move(tables)) {
-  for (const auto& [key, values] : tables_.command_scopes) {
-    command_scope_caches_.emplace(key, ScopeCache{});
-  }
-}
+    : catalogue_(std::move(catalogue)), tables_(std::move(tables)) {}
 
 std::optional<GrantList> AccessPolicy::lookup_grants(std::string_view command_key,
                                                      std::string_view window_label,
                                                      std::string_view webview_label,
                                                      const PageOrigin& page) const {
-  std::lock_guard lock(mutex_);
-
   if (const auto denied = tables_.deny.find(command_key); denied != tables_.deny.end()) {
     const auto& entries = denied->second;
     if (std::any_of(entries.begin(), entries.end(),

@@ -1,10 +1,8 @@
 #pragma once
 // The access policy: resolved allow and deny tables of command grants, and the lookup that
 // decides which grants cover one page command.
-#include <any>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,12 +124,8 @@ struct PolicyTables {
   bool has_app_policy = false;
 };
 
-// Decoded scope objects of one scope, keyed by the name of the type a command decodes them
-// into. Commands that read scopes fill it on first use.
-using ScopeCache = std::map<std::string, std::any, std::less<>>;
-
 // Holds the catalogue and the resolved tables for the life of the process. Nothing is written
-// after construction; one lock is held for each lookup.
+// after construction, so lookups from any thread need no lock.
 class AccessPolicy {
  public:
   AccessPolicy(PermissionCatalogue catalogue, PolicyTables tables);
@@ -152,11 +146,8 @@ class AccessPolicy {
   const PermissionCatalogue& catalogue() const { return catalogue_; }
 
  private:
-  mutable std::mutex mutex_;
   const PermissionCatalogue catalogue_;
   const PolicyTables tables_;
-  std::map<std::uint64_t, ScopeCache> command_scope_caches_;  // one per command scope
-  ScopeCache global_scope_cache_;
 };
 
 }  // namespace quarnel::definition

@@ -74,7 +74,7 @@ bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definitio
   if (const url::Url* front_end = definition.front_end_address()) {
     rule.base_address = *front_end;
   }
-  return rule;  // the application registers no custom schemes of its own
+  return rule;
 }
 
 }  // namespace

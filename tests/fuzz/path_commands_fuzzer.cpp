@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bridge::Invocation call;
   call.command = std::string(command);
-  call.request.cmd = "plugin:path|" + call.command;
+  call.request.command_key = "plugin:path|" + call.command;
   call.request.body =
       (selector & 0x80) ? raw_arguments(input) : bridge::RequestBody(structured_arguments(input));
   std::optional<std::string> answer;

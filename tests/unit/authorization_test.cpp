@@ -27,43 +27,38 @@ url::Url parse(std::string_view text) {
 
 // ---- Local address rule ---------------------------------------------------------------------
 
-TEST(LocalAddress, FollowsSchemeHostPortAndCustomSchemeRules) {
+TEST(LocalAddress, FollowsSchemeHostAndPortRules) {
   struct Case {
     const char* page;
     const char* base;  // nullptr: no front-end address
-    std::vector<std::string> custom_schemes;
     bool local;
   };
   const Case cases[] = {
       // Step 1: the application's own scheme address, whatever path or port.
-      {"halyx://localhost", kFrontEnd, {}, true},
-      {"halyx://localhost/any/path?q#f", kFrontEnd, {}, true},
-      {"halyx://localhost:8080/x", kFrontEnd, {}, true},
-      {"halyx://localhost/x", nullptr, {}, true},
-      {"halyx://other/", kFrontEnd, {}, false},
-      {"halyx:localhost", kFrontEnd, {}, false},
-      {"https://localhost/", kFrontEnd, {}, false},
+      {"halyx://localhost", kFrontEnd, true},
+      {"halyx://localhost/any/path?q#f", kFrontEnd, true},
+      {"halyx://localhost:8080/x", kFrontEnd, true},
+      {"halyx://localhost/x", nullptr, true},
+      {"halyx://other/", kFrontEnd, false},
+      {"halyx:localhost", kFrontEnd, false},
+      {"https://localhost/", kFrontEnd, false},
       // Step 2: same scheme, host and port as the base.
-      {"https://app.quarnel.test/deep/page?x=1", kFrontEnd, {}, true},
-      {"https://example.com:443/x", "https://example.com/", {}, true},
-      {"https://example.com/x", "https://example.com:443/y", {}, true},
-      {"HTTPS://EXAMPLE.COM/x", "https://example.com/", {}, true},
-      {"https://user:pw@example.com/", "https://example.com/", {}, true},
-      {"https://example.com:8443/x", "https://example.com/", {}, false},
-      {"http://example.com/x", "https://example.com/", {}, false},
-      {"https://other.com/x", "https://example.com/", {}, false},
-      {"https://sub.example.com/", "https://example.com/", {}, false},
-      {"http://example.com:8080/", "http://example.com:8080/base/", {}, true},
-      {"http://example.com:8081/", "http://example.com:8080/", {}, false},
-      {"halyx://other/page", "halyx://other/", {}, true},
-      {"halyx://other/", nullptr, {}, false},
+      {"https://app.quarnel.test/deep/page?x=1", kFrontEnd, true},
+      {"https://example.com:443/x", "https://example.com/", true},
+      {"https://example.com/x", "https://example.com:443/y", true},
+      {"HTTPS://EXAMPLE.COM/x", "https://example.com/", true},
+      {"https://user:pw@example.com/", "https://example.com/", true},
+      {"https://example.com:8443/x", "https://example.com/", false},
+      {"http://example.com/x", "https://example.com/", false},
+      {"https://other.com/x", "https://example.com/", false},
+      {"https://sub.example.com/", "https://example.com/", false},
+      {"http://example.com:8080/", "http://example.com:8080/base/", true},
+      {"http://example.com:8081/", "http://example.com:8080/", false},
+      {"halyx://other/page", "halyx://other/", true},
+      {"halyx://other/", nullptr, false},
       // A base with an opaque path serves as no base.
-      {"mailto:x", "mailto:x", {}, false},
-      {"mailto:y", "mailto:x", {}, false},
-      // Step 3: registered custom schemes.
-      {"halyx://other/", kFrontEnd, {"halyx"}, true},
-      {"myapp://anything/", kFrontEnd, {"other", "myapp"}, true},
-      {"myapp://anything/", kFrontEnd, {"other"}, false},
+      {"mailto:x", "mailto:x", false},
+      {"mailto:y", "mailto:x", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " base " + (c.base ? c.base : "(none)"));
@@ -72,12 +67,12 @@ TEST(LocalAddress, FollowsSchemeHostPortAndCustomSchemeRules) {
     if (c.base) {
       base = parse(c.base);
     }
-    EXPECT_EQ(is_local_address(page, base ? &*base : nullptr, c.custom_schemes), c.local);
+    EXPECT_EQ(is_local_address(page, base ? &*base : nullptr), c.local);
   }
 }
 
 TEST(LocalAddress, RemotePageKeepsItsAddress) {
-  const LocalPageRule rule{parse(kFrontEnd), {}};
+  const LocalPageRule rule{parse(kFrontEnd)};
   const auto origin = classify_page(parse("https://elsewhere.test/a?b"), rule);
   ASSERT_FALSE(origin.is_local());
   EXPECT_EQ(origin.remote_address()->href(), "https://elsewhere.test/a?b");
@@ -139,16 +134,6 @@ std::string page_receives(const Decision& decision) {
   return command_not_found_text(std::get<ToApplication>(decision).command);
 }
 
-std::size_t grant_count(const Decision& decision) {
-  if (const auto* to_module = std::get_if<ToModule>(&decision)) {
-    return to_module->grants.size();
-  }
-  if (const auto* to_app = std::get_if<ToApplication>(&decision)) {
-    return to_app->grants.size();
-  }
-  return 0;
-}
-
 std::unique_ptr<AccessPolicy> program_policy() {
   auto resolved = definition::resolve_program_grant();
   EXPECT_TRUE(resolved) << resolved.error();
@@ -162,48 +147,44 @@ TEST(Authorization, DecidesEveryEdgeCase) {
     const char* window;
     const char* command;
     const char* receives;
-    std::size_t grants;
     std::optional<const char*> base = kFrontEnd;
-    std::vector<std::string> custom_schemes = {};
   };
   const char* local = "https://app.quarnel.test/index.html";
   const char* remote = "https://elsewhere.test/";
   const Case cases[] = {
-      {local, "main", "plugin:tray|new", "plugin tray not found", 0},
-      {local, "main", "plugin:window|title", "ran window/title", 1},
+      {local, "main", "plugin:tray|new", "plugin tray not found"},
+      {local, "main", "plugin:window|title", "ran window/title"},
       {local, "main", "plugin:window|set_title",
-       "Command plugin:window|set_title not allowed by ACL", 0},
-      {local, "main", "plugin:log|log", "Command plugin:log|log not allowed by ACL", 0},
-      {local, "main", "plugin:window|activity_name", "Command activity_name not found", 1},
-      {local, "main", "plugin:window|scene_identifier", "Command scene_identifier not found", 1},
-      {remote, "main", "plugin:app|version", "Command plugin:app|version not allowed by ACL", 0},
-      {local, "Main", "plugin:app|version", "Command plugin:app|version not allowed by ACL", 0},
-      {local, "main2", "plugin:app|version", "Command plugin:app|version not allowed by ACL", 0},
-      {local, "main2", "plugin:tray|new", "Command plugin:tray|new not allowed by ACL", 0},
-      {local, "main", "foo", "Command foo not found", 0},
-      {remote, "main", "foo", "Command foo not allowed by ACL", 0},
-      {local, "main", "plugin:window", "Command plugin:window not allowed by ACL", 0},
-      {local, "main", "plugin:window|title|x", "Command plugin:window|title|x not allowed by ACL",
-       0},
-      {local, "main", "plugin:App|version", "Command plugin:App|version not allowed by ACL", 0},
-      {local, "main", "plugin:nothing|x", "Command plugin:nothing|x not allowed by ACL", 0},
-      {local, "main", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch", 0},
-      {remote, "main", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch", 0},
-      {local, "other", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch", 0},
+       "Command plugin:window|set_title not allowed by ACL"},
+      {local, "main", "plugin:log|log", "Command plugin:log|log not allowed by ACL"},
+      {local, "main", "plugin:window|activity_name", "Command activity_name not found"},
+      {local, "main", "plugin:window|scene_identifier", "Command scene_identifier not found"},
+      {remote, "main", "plugin:app|version", "Command plugin:app|version not allowed by ACL"},
+      {local, "Main", "plugin:app|version", "Command plugin:app|version not allowed by ACL"},
+      {local, "main2", "plugin:app|version", "Command plugin:app|version not allowed by ACL"},
+      {local, "main2", "plugin:tray|new", "Command plugin:tray|new not allowed by ACL"},
+      {local, "main", "foo", "Command foo not found"},
+      {remote, "main", "foo", "Command foo not allowed by ACL"},
+      {local, "main", "plugin:window", "Command plugin:window not allowed by ACL"},
+      {local, "main", "plugin:window|title|x", "Command plugin:window|title|x not allowed by ACL"},
+      {local, "main", "plugin:App|version", "Command plugin:App|version not allowed by ACL"},
+      {local, "main", "plugin:nothing|x", "Command plugin:nothing|x not allowed by ACL"},
+      {local, "main", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch"},
+      {remote, "main", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch"},
+      {local, "other", "plugin:__HALYX_CHANNEL__|fetch", "ran __HALYX_CHANNEL__/fetch"},
       {remote, "main", "plugin:__HALYX_CHANNEL__|fetch ",
-       "Command plugin:__HALYX_CHANNEL__|fetch  not allowed by ACL", 0},
-      {"halyx://localhost/any/path", "main", "plugin:app|version", "ran app/version", 1},
+       "Command plugin:__HALYX_CHANNEL__|fetch  not allowed by ACL"},
+      {"halyx://localhost/any/path", "main", "plugin:app|version", "ran app/version"},
       {"halyx://other/", "main", "plugin:app|version",
-       "Command plugin:app|version not allowed by ACL", 0},
+       "Command plugin:app|version not allowed by ACL"},
       {"halyx://other/", "main", "plugin:app|version",
-       "Command plugin:app|version not allowed by ACL", 0, std::nullopt},
-      {"halyx://other/", "main", "plugin:app|version", "ran app/version", 1, "halyx://other"},
-      {"halyx://other/", "main", "plugin:app|version", "ran app/version", 1, kFrontEnd, {"halyx"}},
+       "Command plugin:app|version not allowed by ACL", std::nullopt},
+      {"halyx://other/", "main", "plugin:app|version", "ran app/version", "halyx://other"},
   };
   const auto policy = program_policy();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " from " + c.page + " in " + c.window);
-    LocalPageRule rule{std::nullopt, c.custom_schemes};
+    LocalPageRule rule{std::nullopt};
     if (c.base) {
       rule.base_address = parse(*c.base);
     }
@@ -211,13 +192,12 @@ TEST(Authorization, DecidesEveryEdgeCase) {
     const Decision decision =
         authorize(AuthorizationInput{c.command, page, c.window, c.window}, rule, *policy, kModules);
     EXPECT_EQ(page_receives(decision), c.receives);
-    EXPECT_EQ(grant_count(decision), c.grants);
   }
 }
 
 TEST(Authorization, EveryTrayCommandPassesTheCheckButFindsNoModule) {
   const auto policy = program_policy();
-  const LocalPageRule rule{parse(kFrontEnd), {}};
+  const LocalPageRule rule{parse(kFrontEnd)};
   const url::Url page = parse(kFrontEnd);
   for (const char* command :
        {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template",
@@ -230,9 +210,9 @@ TEST(Authorization, EveryTrayCommandPassesTheCheckButFindsNoModule) {
   }
 }
 
-TEST(Authorization, ModuleReceivesTheBareCommandNameAndItsGrants) {
+TEST(Authorization, ModuleReceivesTheBareCommandName) {
   const auto policy = program_policy();
-  const LocalPageRule rule{parse(kFrontEnd), {}};
+  const LocalPageRule rule{parse(kFrontEnd)};
   const url::Url page = parse(kFrontEnd);
   const Decision decision =
       authorize(AuthorizationInput{"plugin:window|inner_size", page, "main", "main"}, rule, *policy,
@@ -241,9 +221,6 @@ TEST(Authorization, ModuleReceivesTheBareCommandNameAndItsGrants) {
   ASSERT_NE(to_module, nullptr);
   EXPECT_EQ(to_module->module, "window");
   EXPECT_EQ(to_module->command, "inner_size");
-  ASSERT_EQ(to_module->grants.size(), 1u);
-  EXPECT_TRUE(to_module->grants.front()->origin.is_local());
-  EXPECT_EQ(to_module->grants.front()->windows.front().text(), "main");
 }
 
 TEST(Authorization, ApplicationManifestSubjectsLocalApplicationCommandsToTheCheck) {
@@ -254,13 +231,12 @@ TEST(Authorization, ApplicationManifestSubjectsLocalApplicationCommandsToTheChec
                                                   {},
                                                   std::nullopt}};
   const AccessPolicy policy(definition::PermissionCatalogue{}, std::move(tables));
-  const LocalPageRule rule{parse(kFrontEnd), {}};
+  const LocalPageRule rule{parse(kFrontEnd)};
   const url::Url page = parse(kFrontEnd);
 
   const Decision granted =
       authorize(AuthorizationInput{"foo", page, "main", "main"}, rule, policy, kModules);
   ASSERT_TRUE(std::holds_alternative<ToApplication>(granted));
-  EXPECT_EQ(std::get<ToApplication>(granted).grants.size(), 1u);
   EXPECT_EQ(authorize(AuthorizationInput{"bar", page, "main", "main"}, rule, policy, kModules),
             Decision(Refused{"Command bar not allowed by ACL"}));
 }

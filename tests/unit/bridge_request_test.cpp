@@ -49,7 +49,7 @@ platform::SchemeRequest scheme_request(const std::vector<Header>& changes,
 TEST(ReadSchemeRequest, ReadsAWellFormedJsonCall) {
   const auto request = read_scheme_request(scheme_request({}));
   ASSERT_TRUE(request) << request.error();
-  EXPECT_EQ(request->cmd, "plugin:app|name");
+  EXPECT_EQ(request->command_key, "plugin:app|name");
   EXPECT_EQ(request->callback, 11u);
   EXPECT_EQ(request->error, 22u);
   EXPECT_EQ(request->url.href(), "https://app.quarnel.test/");
@@ -120,7 +120,7 @@ TEST(ReadSchemeRequest, AKeyedReadComparesTheKeyBeforeTheBody) {
   EXPECT_EQ(no_origin.error(), "missing Origin header");
   const auto good = read_keyed_scheme_request(scheme_request({}), only);
   ASSERT_TRUE(good && good->has_value());
-  EXPECT_EQ((*good)->cmd, "plugin:app|name");
+  EXPECT_EQ((*good)->command_key, "plugin:app|name");
 }
 
 TEST(ReadSchemeRequest, EveryReadingStepFailsWithItsTextInOrder) {
@@ -333,7 +333,7 @@ TEST(ReadSchemeRequest, DecodesTheCommandFromThePath) {
     SCOPED_TRACE(c.uri);
     const auto request = read_scheme_request(scheme_request({}, "{}", c.uri));
     ASSERT_TRUE(request) << request.error();
-    EXPECT_EQ(request->cmd, c.cmd);
+    EXPECT_EQ(request->command_key, c.cmd);
   }
 }
 
@@ -360,7 +360,7 @@ TEST(ReadChannelMessage, ReadsAllMembersAndIgnoresOthers) {
           "__HALYX_INVOKE_KEY__":"k","extra":{"ignored":true}})",
       page());
   ASSERT_TRUE(request) << request.error();
-  EXPECT_EQ(request->cmd, "plugin:app|name");
+  EXPECT_EQ(request->command_key, "plugin:app|name");
   EXPECT_EQ(request->callback, 1u);
   EXPECT_EQ(request->error, UINT32_MAX);
   EXPECT_EQ(std::get<json::value>(request->body), json::parse(R"({"x":[1]})"));

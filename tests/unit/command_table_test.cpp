@@ -58,7 +58,7 @@ class AnsweredCall {
       answered_.notify_all();
     };
     sink.withhold = [] {};
-    call.request.cmd = "plugin:test|" + command;
+    call.request.command_key = "plugin:test|" + command;
     call.request.body = json::parse(body);
     call.command = command;
     call.responder = bridge::Responder::over_scheme(platform::SchemeResponder(std::move(sink)));

@@ -36,7 +36,6 @@ class TestWindowModule final : public CommandModule {
  public:
   struct Seen {
     std::string command;
-    std::size_t grants = 0;
     std::string window_label;
     std::string webview_label;
   };
@@ -45,8 +44,7 @@ class TestWindowModule final : public CommandModule {
 
   std::string_view name() const override { return "window"; }
   bool handle(std::string_view command, Invocation& call) override {
-    seen_.push_back(
-        {std::string(command), call.grants.size(), call.window_label, call.webview_label});
+    seen_.push_back({std::string(command), call.window_label, call.webview_label});
     if (command == "title") {
       call.responder.resolve(json::value("T"));
       return true;
@@ -106,7 +104,7 @@ class DispatcherTest : public testing::Test {
     EXPECT_TRUE(modules.add(std::make_unique<commands::AppModule>(
         commands::AppFacts{"Quarnel", "0.1.0", "com.ostrel.quarnel"})));
     EXPECT_TRUE(modules.add(std::make_unique<commands::ChannelModule>(queue_)));
-    LocalPageRule rule{url::Url::parse("https://app.quarnel.test/").value(), {}};
+    LocalPageRule rule{url::Url::parse("https://app.quarnel.test/").value()};
     dispatcher_ = std::make_unique<Dispatcher>(kKey, std::move(rule), *policy_, std::move(modules));
   }
   ~DispatcherTest() override {
@@ -224,11 +222,10 @@ TEST_F(DispatcherTest, AnswersEveryRouteWithItsText) {
   }
 }
 
-TEST_F(DispatcherTest, HandsModulesTheBareNameGrantsAndLabels) {
+TEST_F(DispatcherTest, HandsModulesTheBareNameAndLabels) {
   post("plugin%3Awindow%7Ctitle");
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].command, "title");
-  EXPECT_EQ(seen_[0].grants, 1u);
   EXPECT_EQ(seen_[0].window_label, "main");
   EXPECT_EQ(seen_[0].webview_label, "main");
 }

@@ -489,7 +489,7 @@ class WindowModuleDirect : public ::testing::Test {
     };
     sink.withhold = [] {};
     bridge::Invocation invocation;
-    invocation.request.cmd = "plugin:" + std::string(module.name()) + "|" + command;
+    invocation.request.command_key = "plugin:" + std::string(module.name()) + "|" + command;
     invocation.request.body = json::parse(payload);
     invocation.command = command;
     invocation.window_label = "fake";
