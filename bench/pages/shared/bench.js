@@ -9,6 +9,16 @@
     : (cmd, payload) => window.__bare[carrier](cmd, payload);
   const now = () => performance.timeOrigin + performance.now();
   const report = (value) => fetch("/report", { method: "POST", body: JSON.stringify(value) });
+  // CPU time per call: the harness reads the CPU time of the program and of the engine's
+  // processes at "cpu-start" and holds the page's next request until it has; "cpu-end" reads them
+  // again once every call of the batch has settled.
+  async function measured(name, calls, batch) {
+    await report({ kind: "cpu-start", name });
+    await fetch("/held/cpu-started");
+    const perCall = await batch();
+    await report({ kind: "cpu-end", name, calls });
+    return perCall;
+  }
   const check = (answer) => {
     if (answer !== "0.1.0") throw new Error(`unexpected answer ${JSON.stringify(answer)}`);
   };
@@ -103,10 +113,15 @@
     check(await invoke(command));
     await report({ kind: "startup", firstScriptAt: window.firstScriptAt, firstInvokeAt: now() });
     await sequential(500);
-    const figures = { sequential: await sequential(3000), inFlight32: await inFlight(6000, 32) };
+    const figures = {
+      sequential: await measured("sequential", 3000, () => sequential(3000)),
+      inFlight32: await measured("inFlight32", 6000, () => inFlight(6000, 32)),
+    };
     if (carrier === "scheme") {
-      figures.raw1MB = await sequential(100, new Uint8Array(1 << 20));
-      figures.raw16MB = await sequential(12, new Uint8Array(16 << 20));
+      const megabyte = new Uint8Array(1 << 20);
+      figures.raw1MB = await measured("raw1MB", 100, () => sequential(100, megabyte));
+      const sixteen = new Uint8Array(16 << 20);
+      figures.raw16MB = await measured("raw16MB", 12, () => sequential(12, sixteen));
     }
     await report({ kind: "round-trips", figures });
     if (carrier === "scheme") {
