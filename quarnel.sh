@@ -7,6 +7,7 @@
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
 #   ./quarnel.sh package [ARGS]      Release build, Debian package in build-package (ARGS: CMake's)
 #   ./quarnel.sh bench [RUNS]        build the benchmarks and print their tables
+#   ./quarnel.sh soak [CALLS]        a long mixed load in a real window (default 1,000,000 calls)
 #   ./quarnel.sh sanitize [KIND]     tests under the sanitizers and valgrind (tests/sanitize.sh)
 #   ./quarnel.sh fuzz [SECONDS]      build the fuzzers and run each for SECONDS (default 30)
 #
@@ -117,6 +118,25 @@ bench() {
   xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quarnel_page_bench" "$@"
 }
 
+# The soak (tests/e2e/soak_test.cpp) with CALLS calls under a private Xvfb display with openbox:
+# a table of the program's and its web process's resident sizes as it goes, and a verdict line.
+soak() {
+  local calls="${1:-1000000}"
+  if ! [[ "$calls" =~ ^[1-9][0-9]*$ ]]; then
+    say "usage: $0 soak [CALLS]   (CALLS: a positive whole number)"
+    exit 2
+  fi
+  configure
+  build quarnel_e2e_tests
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 & wm=$!
+    QUARNEL_PRIVATE_SCREEN=1 QUARNEL_SOAK_CALLS="$2" LC_ALL=C.UTF-8 \
+      "$1/tests/e2e/quarnel_e2e_tests" --gtest_filter="Soak.*"
+    status=$?
+    kill "$wm" 2>/dev/null; exit $status
+  ' _ "$build_dir" "$calls"
+}
+
 # A Release build with Debian's hardening flags in build-package (QUARNEL_PACKAGE_BUILD_DIR to
 # change it), then CPack's Debian package of it. Extra arguments go to CMake, e.g.
 # -DQUARNEL_FRONTEND_URL=... for a package of a build pointed at another front end.
@@ -179,6 +199,10 @@ case "$command" in
     install_missing_packages
     bench "$@"
     ;;
+  soak)
+    install_missing_packages
+    soak "$@"
+    ;;
   package)
     packages+=("${package_packages[@]}")
     install_missing_packages
@@ -192,7 +216,7 @@ case "$command" in
     ;;
   *)
     say "usage: $0 run | test | screenshot [FILE] | demo | package [CMAKE_ARGS] | bench [RUNS] |"
-    say "       sanitize [KIND] | fuzz [SECONDS]"
+    say "       soak [CALLS] | sanitize [KIND] | fuzz [SECONDS]"
     exit 2
     ;;
 esac

@@ -298,4 +298,20 @@ bool EventBus::has_window_listener(std::string_view window_label, std::string_vi
   return false;
 }
 
+std::size_t EventBus::page_listener_count() const {
+  std::lock_guard lock(mutex_);
+  std::size_t count = 0;
+  for (const auto& [label, events] : page_listeners_) {
+    for (const auto& [event, listeners] : events) {
+      count += listeners.size();
+    }
+  }
+  return count;
+}
+
+std::size_t EventBus::native_listener_count() const {
+  std::lock_guard lock(mutex_);
+  return native_listeners_.size();
+}
+
 }  // namespace quarnel::bridge

@@ -164,6 +164,9 @@ class EventBus {
   bool has_close_requested_listener(std::string_view window_label) const {
     return has_window_listener(window_label, builtin_events::kCloseRequested);
   }
+  // How many page listeners are registered, in every web view, and how many native ones.
+  std::size_t page_listener_count() const;
+  std::size_t native_listener_count() const;
 
  private:
   struct PageListener {

@@ -384,6 +384,28 @@ std::shared_ptr<commands::ResourceTable> Shell::webview_resources(std::string_vi
   return found != windows_.end() ? found->second->webview_resources() : nullptr;
 }
 
+HeldCounts Shell::held_counts() const {
+  HeldCounts counts;
+  counts.resources = app_resources_.size();
+  {
+    std::lock_guard lock(windows_mutex_);
+    for (const auto& [label, window] : windows_) {
+      counts.resources += window->window_resources()->size() + window->webview_resources()->size();
+    }
+  }
+  for (const auto& table : retired_window_tables_) {
+    counts.resources += table->size();
+  }
+  for (const auto& table : retired_webview_tables_) {
+    counts.resources += table->size();
+  }
+  counts.page_listeners = events_->page_listener_count();
+  counts.native_listeners = events_->native_listener_count();
+  counts.channel_values = channel_queue_->size();
+  counts.menu_channels = menus_.channels().size();
+  return counts;
+}
+
 std::vector<std::string> Shell::window_labels() const {
   std::lock_guard lock(windows_mutex_);
   std::vector<std::string> labels;

@@ -24,6 +24,15 @@
 
 namespace quarnel::shell {
 
+// What the program holds on its pages' behalf, counted: what a long run's checks compare.
+struct HeldCounts {
+  std::size_t resources = 0;  // in the application's, every window's and every web view's table
+  std::size_t page_listeners = 0;
+  std::size_t native_listeners = 0;
+  std::size_t channel_values = 0;  // large channel values waiting to be fetched
+  std::size_t menu_channels = 0;   // menu item ids that hold a page channel
+};
+
 // How a run ended: status 0, or 101 with the fatal message.
 struct ShellOutcome {
   int status = 0;
@@ -59,6 +68,8 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   void install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu);
   // Main thread only.
   AppWindow* find_window(std::string_view label);
+  // Main thread only.
+  HeldCounts held_counts() const;
 
   // Called by AppWindow on the main thread.
   bool handle_close_request(AppWindow& window);

@@ -64,6 +64,7 @@ class AppMenus {
 
   // Any thread.
   MenuChannelMap& channels() { return channels_; }
+  const MenuChannelMap& channels() const { return channels_; }
 
  private:
   void draw_bar();

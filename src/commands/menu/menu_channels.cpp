@@ -65,6 +65,11 @@ bool MenuChannelMap::send_id(std::string_view item_id) {
   return channel->send(id).has_value();
 }
 
+std::size_t MenuChannelMap::size() const {
+  std::lock_guard lock(mutex_);
+  return channels_.size();
+}
+
 std::optional<bridge::ChannelRef> MenuChannelMap::channel_of(std::string_view item_id) const {
   std::lock_guard lock(mutex_);
   auto found = channels_.find(item_id);

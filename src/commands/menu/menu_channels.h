@@ -43,6 +43,8 @@ class MenuChannelMap {
 
   // The callback held for `item_id`, if any.
   std::optional<bridge::ChannelRef> channel_of(std::string_view item_id) const;
+  // How many item ids hold a channel.
+  std::size_t size() const;
 
  private:
   struct Held {
