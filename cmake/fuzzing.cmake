@@ -15,7 +15,11 @@ endif()
 set(QUARNEL_FUZZ_SANITIZERS address,undefined)
 set(QUARNEL_FUZZ_COMPILE_FLAGS -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-foreach(layer IN LISTS QUARNEL_LAYERS)
+set(instrumented ${QUARNEL_LAYERS})
+foreach(backend IN LISTS QUARNEL_PLATFORM_BACKENDS)
+  list(APPEND instrumented platform_${backend})
+endforeach()
+foreach(layer IN LISTS instrumented)
   target_compile_options(quarnel_${layer} PRIVATE
     -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
 endforeach()
@@ -27,7 +31,7 @@ function(quarnel_fuzz_library name)
   add_library(${name} STATIC ${ARGN})
   target_compile_options(${name} PRIVATE
     -fsanitize=fuzzer-no-link,${QUARNEL_FUZZ_SANITIZERS} ${QUARNEL_FUZZ_COMPILE_FLAGS})
-  target_link_libraries(${name} PUBLIC quarnel_lib)
+  target_link_libraries(${name} PUBLIC quarnel_lib quarnel_platform_headless)
 endfunction()
 
 # One fuzzer executable from its source file and the libraries it needs.

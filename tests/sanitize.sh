@@ -46,7 +46,7 @@ elapsed() { printf '%dm%02ds' $((SECONDS / 60)) $((SECONDS % 60)); }
 run_address() {
   say "== AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
   configure_asan_build "$asan_build_dir"
-  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_unit_tests
+  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_unit_tests quarnel_gtk_unit_tests
   say "built after $(elapsed)"
   local asan="detect_leaks=1:detect_stack_use_after_return=1"
   asan+=":check_initialization_order=1:strict_init_order=1"
@@ -114,7 +114,7 @@ run_memcheck() {
 run_thread() {
   say "== ThreadSanitizer ($tsan_build_dir)"
   configure_clang_build "$tsan_build_dir" -DQUARNEL_BUILD_TESTS=ON -DQUARNEL_SANITIZE=thread
-  cmake --build "$tsan_build_dir" -j"$jobs" --target quarnel_unit_tests
+  cmake --build "$tsan_build_dir" -j"$jobs" --target quarnel_unit_tests quarnel_gtk_unit_tests
   say "built after $(elapsed)"
   local tsan="suppressions=$sanitizer_dir/tsan.supp:print_suppressions=0:second_deadlock_stack=1"
   export TSAN_OPTIONS="$tsan:$caller_tsan_options"

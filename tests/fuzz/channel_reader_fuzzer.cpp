@@ -21,7 +21,7 @@
 
 #include "bridge/bridge_request.h"
 #include "bridge/dispatcher.h"
-#include "platform/shown_documents.h"
+#include "platform/gtk/shown_documents.h"
 #include "support/fuzz_app.h"
 #include "support/reader_dispatcher.h"
 

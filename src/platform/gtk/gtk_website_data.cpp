@@ -1,6 +1,6 @@
 #include "platform/gtk/gtk_website_data.h"
 
-#include "platform/website_data_folders.h"
+#include "platform/gtk/website_data_folders.h"
 
 namespace quarnel::platform::gtk {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/click_counter.h"
+#include "platform/gtk/click_counter.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_backend.h"
-#include "platform/media_consent.h"
-#include "platform/shown_documents.h"
+#include "platform/gtk/media_consent.h"
+#include "platform/gtk/shown_documents.h"
 #include "platform/window_system.h"
 
 namespace quarnel::platform::gtk {

@@ -24,7 +24,7 @@
 #include "platform/gtk/gtk_window.h"
 #include "platform/gtk/main_queue.h"
 #include "platform/gtk/spell_checking.h"
-#include "platform/website_data_folders.h"
+#include "platform/gtk/website_data_folders.h"
 
 namespace quarnel::platform::gtk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/presses_awaiting_page.h"
+#include "platform/gtk/presses_awaiting_page.h"
 
 namespace quarnel::platform::gtk {
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "platform/shown_documents.h"
+#include "platform/gtk/shown_documents.h"
 
 namespace quarnel::platform::gtk {
 

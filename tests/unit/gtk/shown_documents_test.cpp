@@ -1,7 +1,7 @@
 // Each commit hands out a fresh ticket; a ticket names its document's address for as long as
 // the document is one of the last few shown, and a failed random source leaves a document with
 // no ticket that anything could carry.
-#include "platform/shown_documents.h"
+#include "platform/gtk/shown_documents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/click_counter.h"
+#include "platform/gtk/click_counter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // devices, the machines that run these tests have none, and the engine's mock devices are a
 // setting of the program (not something a page can turn on). So the decision is tested here,
 // on the seam the GTK backend calls with the showing document's origin.
-#include "platform/media_consent.h"
+#include "platform/gtk/media_consent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/media_consent.h"
+#include "platform/gtk/media_consent.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/shown_documents.h"
+#include "platform/gtk/shown_documents.h"
 
 #include <array>
 #include <cstdint>

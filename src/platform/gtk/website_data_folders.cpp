@@ -1,4 +1,4 @@
-#include "platform/website_data_folders.h"
+#include "platform/gtk/website_data_folders.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "platform/presses_awaiting_page.h"
+#include "platform/gtk/presses_awaiting_page.h"
 
 #include "base/url/pattern_tokenizer.h"
 
