@@ -3,6 +3,7 @@
 #
 #   ./quarnel.sh run                 install what is missing, build, start the application
 #   ./quarnel.sh test                install what is missing, build, run every test
+#   ./quarnel.sh build               install what is missing, build what test runs, run nothing
 #   ./quarnel.sh screenshot [FILE]   start the application under Xvfb and save a screenshot
 #   ./quarnel.sh demo                build against examples/playground, serve it, start the app
 #   ./quarnel.sh package [ARGS]      Release build, Debian package in build-package (ARGS: CMake's)
@@ -185,6 +186,10 @@ case "$command" in
       kill "$wm" 2>/dev/null; exit $status
     ' _ "$build_dir" "$@"
     ;;
+  build)
+    install_missing_packages
+    configure_and_build
+    ;;
   screenshot)
     install_missing_packages
     configure_and_build_app
@@ -215,8 +220,8 @@ case "$command" in
     exec "$root_dir/tests/fuzz/run.sh" "$@"
     ;;
   *)
-    say "usage: $0 run | test | screenshot [FILE] | demo | package [CMAKE_ARGS] | bench [RUNS] |"
-    say "       soak [CALLS] | sanitize [KIND] | fuzz [SECONDS]"
+    say "usage: $0 run | test | build | screenshot [FILE] | demo | package [CMAKE_ARGS] |"
+    say "       bench [RUNS] | soak [CALLS] | sanitize [KIND] | fuzz [SECONDS]"
     exit 2
     ;;
 esac

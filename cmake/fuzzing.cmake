@@ -3,16 +3,21 @@
 # inputs steer into it and any fault there ends the run; undefined behaviour is not recovered
 # from, so it counts as a crash. quarnel_fuzz_target() makes one fuzzer with libFuzzer's driver.
 #
+# The sanitizer script's AddressSanitizer build (QUARNEL_SANITIZE=address,undefined) may build
+# the fuzzers too: the flags are the same but for the coverage instrumentation, which the unit
+# tests and programs of that tree then carry as well (the sanitizer runtime answers its hooks
+# when libFuzzer is not linked), and the library is compiled once for both.
+#
 # Include after the layer libraries are defined (tests/fuzz does).
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "QUARNEL_BUILD_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
-if(QUARNEL_SANITIZE)
-  message(FATAL_ERROR "QUARNEL_BUILD_FUZZ brings its own sanitizers: leave QUARNEL_SANITIZE empty")
-endif()
-
 set(QUARNEL_FUZZ_SANITIZERS address,undefined)
+if(QUARNEL_SANITIZE AND NOT QUARNEL_SANITIZE STREQUAL QUARNEL_FUZZ_SANITIZERS)
+  message(FATAL_ERROR "QUARNEL_BUILD_FUZZ brings its own sanitizers (${QUARNEL_FUZZ_SANITIZERS}): "
+                      "leave QUARNEL_SANITIZE empty or set it to those")
+endif()
 set(QUARNEL_FUZZ_COMPILE_FLAGS -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
 set(instrumented ${QUARNEL_LAYERS})

@@ -9,8 +9,21 @@
 # Everything else -- the CMake and CPack settings, the installed files and the step that marks
 # the staged executable -- is the release package's own.
 #
-#   tests/package/check.sh     (after ./quarnel.sh test, which builds the real-window tests)
+#   tests/package/check.sh               (after ./quarnel.sh test, which builds the real-window
+#                                         tests)
+#   tests/package/check.sh --build-only  the package's Release build alone, after the tests'
+#                                         build is configured: CI compiles it while the tests run
 set -euo pipefail
+
+build_only=false
+case "${1:-}" in
+  --build-only) build_only=true ;;
+  '') ;;
+  *)
+    echo "usage: $0 [--build-only]" >&2
+    exit 2
+    ;;
+esac
 
 root_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
@@ -24,10 +37,13 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   exit 1
 fi
 port="$(cmake -N -L "$build_dir" 2>/dev/null | sed -n 's/^QUARNEL_E2E_PORT:STRING=//p')"
-cmake --build "$build_dir" -j"$(nproc)" --target quarnel_package_tests quarnel_e2e_app
+if ! "$build_only"; then
+  cmake --build "$build_dir" -j"$(nproc)" --target quarnel_package_tests quarnel_e2e_app
+fi
 
 QUARNEL_PACKAGE_BUILD_DIR="$package_build_dir" "$root_dir/quarnel.sh" package \
   -DQUARNEL_FRONTEND_URL="http://127.0.0.1:$port/"
+"$build_only" && exit 0
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build_dir/CMakeCache.txt")"
 deb="$package_build_dir/quarnel_${version}_$(dpkg --print-architecture).deb"
 

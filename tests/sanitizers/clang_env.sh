@@ -37,10 +37,12 @@ configure_clang_build() {
 }
 
 # The AddressSanitizer + UndefinedBehaviorSanitizer build in $1, where the sanitizer script
-# builds its unit tests and real-window programs. Undefined behaviour is not recovered from, so
-# it fails the test that reaches it.
+# builds its unit tests and real-window programs and the fuzz script its fuzzers (which need the
+# library's coverage instrumentation: cmake/fuzzing.cmake). Undefined behaviour is not recovered
+# from, so it fails the test that reaches it.
 configure_asan_build() {
   configure_clang_build "$1" -DQUARNEL_BUILD_TESTS=ON -DQUARNEL_SANITIZE=address,undefined \
+    -DQUARNEL_BUILD_FUZZ=ON \
     -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
 }
