@@ -54,7 +54,8 @@ AppEnvironment::AppEnvironment(Bus bus) {
   } else {
     arguments.insert(arguments.begin(), "--session");
   }
-  bus_ = std::make_unique<ChildProcess>("/usr/bin/dbus-daemon", arguments);
+  bus_ = std::make_unique<ChildProcess>("/usr/bin/dbus-daemon", arguments,
+                                        std::vector<std::string>{}, ChildProcess::Group::own);
   // Until its socket is there, or it has ended.
   wait_until([&] { return fs::exists(socket) || bus_->wait(0ms).has_value(); }, kConditionDeadline,
              10ms);
@@ -65,8 +66,12 @@ AppEnvironment::AppEnvironment(Bus bus) {
 
 AppEnvironment::~AppEnvironment() {
   if (bus_) {
-    bus_->signal(SIGTERM);
+    // The services the bus started for the program (the accessibility bus and its registry,
+    // activated when GTK starts) are in the bus's process group and end with it. Left behind,
+    // one outlived the test holding its output open, and CTest waited for it until its limit.
+    bus_->signal_group(SIGTERM);
     bus_->wait(5s);
+    bus_->signal_group(SIGKILL);
     bus_.reset();
   }
   if (!root_.empty()) {

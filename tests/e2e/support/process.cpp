@@ -16,7 +16,8 @@ extern char** environ;
 namespace quarnel::testing {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& extra_environment) {
+                           const std::vector<std::string>& extra_environment, Group group)
+    : own_group_(group == Group::own) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
     return;
@@ -46,10 +47,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   envp.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (own_group_)
+      ::setpgid(0, 0);
     ::dup2(pipe_fds[1], STDERR_FILENO);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
+  if (own_group_ && pid_ > 0)
+    ::setpgid(pid_, pid_);  // also here, so that it holds before either side goes on
   ::close(pipe_fds[1]);
   stderr_fd_ = pipe_fds[0];
   ::fcntl(stderr_fd_, F_SETFL, O_NONBLOCK);
@@ -67,6 +72,11 @@ ChildProcess::~ChildProcess() {
 void ChildProcess::signal(int number) {
   if (pid_ > 0 && !reaped_)
     ::kill(pid_, number);
+}
+
+void ChildProcess::signal_group(int number) {
+  if (own_group_ && pid_ > 0)
+    ::killpg(pid_, number);
 }
 
 std::optional<int> ChildProcess::wait(std::chrono::milliseconds timeout) {

@@ -11,14 +11,21 @@ namespace quarnel::testing {
 
 class ChildProcess {
  public:
+  // Whether the process leads a process group of its own, which what it starts joins.
+  enum class Group { inherited, own };
+
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& extra_environment = {});
+               const std::vector<std::string>& extra_environment = {},
+               Group group = Group::inherited);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();  // kills the process if it still runs
 
   int pid() const { return pid_; }
   void signal(int number);
+  // Signals the process group of a process started with Group::own: the process and whatever
+  // it started that is still there, even once the process itself has ended.
+  void signal_group(int number);
   // The exit status, or nullopt if it did not exit in time (or was killed by a signal: -signal).
   std::optional<int> wait(std::chrono::milliseconds timeout);
   std::string standard_error();
@@ -28,6 +35,7 @@ class ChildProcess {
   int stderr_fd_ = -1;
   std::string captured_;
   bool reaped_ = false;
+  bool own_group_ = false;
 };
 
 // Resident set size of a running process in KiB (VmRSS in /proc/<pid>/status); nullopt when the
