@@ -5,7 +5,9 @@
 #include <boost/json/value_to.hpp>
 
 #include "base/text/percent_decode.h"
+#include "base/text/script_slots.h"
 #include "bridge/protocol.h"
+#include "embedded_scripts.h"
 
 namespace quarnel::bridge {
 namespace {
@@ -445,10 +447,9 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
 }
 
 std::string console_error_script(std::string_view message) {
-  std::string script = "console.error(";
-  script.append(json::serialize(json::string_view(message.data(), message.size())));
-  script.push_back(')');
-  return script;
+  return text::fill_script_slots(
+      text::script_body(embedded::console_error),
+      {{"MESSAGE", json::serialize(json::string_view(message.data(), message.size()))}});
 }
 
 }  // namespace quarnel::bridge

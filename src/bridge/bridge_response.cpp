@@ -11,15 +11,15 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "base/text/script_slots.h"
 #include "bridge/bootstrap_scripts.h"
 #include "bridge/protocol.h"
+#include "embedded_scripts.h"
 
 namespace quarnel::bridge {
 namespace {
 
 namespace json = boost::json;
-
-using protocol::kRunCallbackOpening;
 
 void add_access_control(platform::HttpHeaders& headers) {
   headers.add(protocol::kAllowOriginHeader, "*");
@@ -97,13 +97,14 @@ void append_id(std::string& out, CallbackId id) {
 }
 
 std::string run_callback(CallbackId id, std::string_view value) {
+  const CallbackCall& call = callback_call();
   std::string script;
-  script.reserve(kRunCallbackOpening.size() + 10 + 2 + value.size() + 1);
-  script.append(kRunCallbackOpening);
+  script.reserve(call.opening.size() + 10 + call.between.size() + value.size() + call.close.size());
+  script.append(call.opening);
   append_id(script, id);
-  script.append(", ");
+  script.append(call.between);
   script.append(value);
-  script.push_back(')');
+  script.append(call.close);
   return script;
 }
 
@@ -119,13 +120,15 @@ std::string json_callback(std::string_view json_text, CallbackId id, CallbackId 
 }
 
 std::string raw_callback(std::span<const std::uint8_t> bytes, CallbackId id) {
+  const CallbackCall& call = callback_call();
   std::string script;
-  script.reserve(kRunCallbackOpening.size() + 10 + 2 + bytes.size() * 4 + 3);
-  script.append(kRunCallbackOpening);
+  script.reserve(call.opening.size() + 10 + call.between.size() + bytes.size() * 4 + 2 +
+                 call.close.size());
+  script.append(call.opening);
   append_id(script, id);
-  script.append(", ");
+  script.append(call.between);
   append_byte_array(script, bytes);
-  script.push_back(')');
+  script.append(call.close);
   return script;
 }
 
@@ -240,6 +243,16 @@ void append_byte_array(std::string& out, std::span<const std::uint8_t> bytes) {
   }
   *at++ = ']';
   out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+const CallbackCall& callback_call() {
+  static const CallbackCall call = [] {
+    std::vector<std::string> pieces =
+        text::split_at_slots(text::script_body(embedded::callback_answer),
+                             {{"INTERNALS", protocol::kInternalsGlobal}}, {"ID", "VALUE"});
+    return CallbackCall{std::move(pieces.at(0)), std::move(pieces.at(1)), std::move(pieces.at(2))};
+  }();
+  return call;
 }
 
 std::string callback_script(const BridgeResponse& response, CallbackId callback, CallbackId error) {

@@ -65,13 +65,22 @@ platform::SchemeResponse scheme_failure(int status, std::string_view text);
 // access-control headers.
 platform::SchemeResponse scheme_options_response();
 
+// The page's answer call, scripts/callback_answer.js ("window.__HALYX_INTERNALS__.runCallback(
+// <id>, <value>)"), as the texts around its id and its value, which an answer writes in place.
+struct CallbackCall {
+  std::string opening;  // up to the id
+  std::string between;  // from the id to the value
+  std::string close;    // after the value
+};
+const CallbackCall& callback_call();
+
 // The script that hands the answer to the page on the message carrier:
-// "window.__HALYX_INTERNALS__.runCallback(<id>, <value>)". <id> is `callback` for a success and
-// `error` for an error. <value> is the JSON text (raw bytes as a JSON array of numbers); JSON
-// longer than kInlineJsonLimit bytes that starts with "{" or "[" goes in as a JSON.parse literal
-// (json_parse_literal) unless that literal would reach kJsonParseLiteralCeiling bytes. JSON text
-// that does not parse, or a script that cannot be built, gives instead runCallback with the
-// `error` id and the failure's message as a JSON string.
+// "window.__HALYX_INTERNALS__.runCallback(<id>, <value>)" (callback_call()). <id> is `callback` for
+// a success and `error` for an error. <value> is the JSON text (raw bytes as a JSON array of
+// numbers); JSON longer than kInlineJsonLimit bytes that starts with "{" or "[" goes in as a
+// JSON.parse literal (json_parse_literal) unless that literal would reach kJsonParseLiteralCeiling
+// bytes. JSON text that does not parse, or a script that cannot be built, gives instead runCallback
+// with the `error` id and the failure's message as a JSON string.
 std::string callback_script(const BridgeResponse& response, CallbackId callback, CallbackId error);
 
 inline constexpr std::size_t kInlineJsonLimit = 10240;

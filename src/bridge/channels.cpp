@@ -5,6 +5,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "base/text/script_slots.h"
+#include "bridge/bridge_response.h"
 #include "bridge/protocol.h"
 #include "embedded_scripts.h"
 
@@ -14,7 +15,6 @@ namespace {
 namespace json = boost::json;
 
 using protocol::kChannelArgPrefix;
-using protocol::kRunCallbackOpening;
 
 void append_number(std::string& out, std::uint32_t number) {
   char digits[10];
@@ -118,13 +118,14 @@ void Channel::run(CallbackId id, std::string_view value) {
   if (!evaluate_) {
     return;
   }
+  const CallbackCall& call = callback_call();
   std::string script;
-  script.reserve(kRunCallbackOpening.size() + 12 + value.size() + 1);
-  script.append(kRunCallbackOpening);
+  script.reserve(call.opening.size() + 10 + call.between.size() + value.size() + call.close.size());
+  script.append(call.opening);
   append_number(script, id);
-  script.append(", ");
+  script.append(call.between);
   script.append(value);
-  script.push_back(')');
+  script.append(call.close);
   evaluate_(std::move(script));
 }
 

@@ -59,3 +59,49 @@ test('a module script runs in its own function: its names stay its own', () => {
   assert.equal(page.window.seen, 'MODULE');
   assert.equal(page.window.after, 1);
 });
+
+// The answer call as the answer encoder writes it: the texts around ID and VALUE, then the id
+// and the value in place.
+function callbackAnswer(id, valueText) {
+  return callScript('bridge/scripts/callback_answer.js', {
+    INTERNALS: '__HALYX_INTERNALS__',
+    ID: String(id),
+    VALUE: valueText,
+  });
+}
+
+test('an answer runs the callback it names with the value as written, once', () => {
+  // [value text as the encoder writes it, value the callback receives]
+  const cases = [
+    ['null', null],
+    ['{"a":[1,2],"s":"ID VALUE INTERNALS \'"}', { a: [1, 2], s: "ID VALUE INTERNALS '" }],
+    [`JSON.parse('{"q":"\\'","b":"\\\\\\\\"}')`, { q: "'", b: '\\' }],
+    ['[0,255,7]', [0, 255, 7]],
+    ['"\u2028</script>"', '\u2028</script>'],
+  ];
+  for (const [valueText, expected] of cases) {
+    const page = createPage().bootstrap();
+    const got = [];
+    const id = page.internals.transformCallback((value) => got.push(value), true);
+    const other = page.internals.transformCallback(() => got.push('other'));
+    page.eval(callbackAnswer(id, valueText));
+    assert.deepEqual(JSON.parse(JSON.stringify(got)), [expected], valueText);
+    page.eval(callbackAnswer(id, valueText));
+    assert.equal(got.length, 1, 'a once callback is gone after its answer');
+    assert.ok(page.internals.callbacks.has(other));
+  }
+});
+
+test('an answer for a callback the page no longer holds does nothing', () => {
+  const page = createPage().bootstrap();
+  page.eval(callbackAnswer(4294967295, '1'));
+  assert.equal(page.errors.length, 0);
+});
+
+test('a console message is logged as the text it was given', () => {
+  for (const text of ['syntax error', 'a "quote"\n', "'); alert(1); ('", 'MESSAGE']) {
+    const page = createPage();
+    page.eval(callScript('bridge/scripts/console_error.js', { MESSAGE: JSON.stringify(text) }));
+    assert.deepEqual(page.errors, [[text]]);
+  }
+});

@@ -11,6 +11,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include "bridge/protocol.h"
 #include "bridge/responder.h"
 
 namespace quarnel::bridge {
@@ -80,6 +81,12 @@ TEST(EncodeSchemeResponse, FailuresAndPreflightCarryTheAccessControlHeaders) {
             (HeaderList{{"Access-Control-Allow-Headers", "*"},
                         {"Access-Control-Allow-Origin", "*"},
                         {"Access-Control-Expose-Headers", "Halyx-Response"}}));
+}
+
+TEST(CallbackScript, TheAnswerCallBeginsWithTheProtocolsOpening) {
+  EXPECT_EQ(callback_call().opening, protocol::kRunCallbackOpening);
+  EXPECT_EQ(callback_call().between, ", ");
+  EXPECT_EQ(callback_call().close, ")");
 }
 
 TEST(CallbackScript, WritesEachKindForItsId) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace quarnel::text {
 namespace {
@@ -38,6 +39,15 @@ TEST(ScriptSlots, ScriptBodyDropsTheOpeningCommentsAndTheLastLineBreak) {
   EXPECT_EQ(script_body("if (a) {\nB\n}\n"), "if (a) {\nB\n}");
   EXPECT_EQ(script_body("// only a comment"), "");
   EXPECT_EQ(script_body("run();"), "run();");
+}
+
+TEST(ScriptSlots, SplitAtSlotsGivesTheTextsAroundTheOpenSlots) {
+  EXPECT_EQ(split_at_slots("window.G.run(ID, VALUE)", {{"G", "__g__"}}, {"ID", "VALUE"}),
+            (std::vector<std::string>{"window.__g__.run(", ", ", ")"}));
+  EXPECT_EQ(split_at_slots("VALUE", {}, {"VALUE"}), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(split_at_slots("IDS(ID)", {{"IDS", "ID"}}, {"ID"}),
+            (std::vector<std::string>{"ID(", ")"}));
+  EXPECT_EQ(split_at_slots("no slots", {}, {"ID"}), (std::vector<std::string>{"no slots"}));
 }
 
 TEST(ScriptSlots, SingleQuoted) {

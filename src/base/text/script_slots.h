@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel::text {
 
@@ -21,6 +22,13 @@ struct ScriptSlot {
 
 // `script` with every slot of `slots` replaced by its text.
 std::string fill_script_slots(std::string_view script, std::initializer_list<ScriptSlot> slots);
+
+// The texts of `script` before, between and after the slots named in `open`, in the order they
+// appear, with the slots of `filled` filled: for a caller that writes the open slots' texts
+// itself, in place (an answer's value, say, straight into the script).
+std::vector<std::string> split_at_slots(std::string_view script,
+                                        std::initializer_list<ScriptSlot> filled,
+                                        std::initializer_list<std::string_view> open);
 
 // `name` in single quotes, as a script string. For names of the program's own (page globals,
 // header names, event names): the name must hold no quote, backslash or line break.
