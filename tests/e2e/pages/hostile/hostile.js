@@ -10,15 +10,8 @@
   const encoded = (command) => encodeURIComponent(command);
   const VERSION = encoded("plugin:app|version");
 
-  // Answers that reach a callback that is no longer registered: the bridge's console warning.
-  let strays = 0;
-  const warn = console.warn.bind(console);
-  console.warn = (...args) => {
-    if (typeof args[0] === "string" && args[0].startsWith("[HALYX] Couldn't find callback id")) {
-      strays += 1;
-    }
-    warn(...args);
-  };
+  // Answers that reach a callback that is no longer registered (shared/stray_answers.js).
+  const strays = window.strayAnswers;
 
   // The page's own invoke key, read off the first request the transport sends: a page script
   // can see it, and with it a hand-made request passes the key test and reaches the reading
@@ -393,7 +386,7 @@
   window.hostile = {
     learnKey,
     names: Object.keys(barrages),
-    strays: () => strays,
+    strays: () => strays.length,
     run: async (name) => {
       await learnKey();
       return barrages[name]();

@@ -7,14 +7,7 @@
 (function () {
   const internals = window.__HALYX_INTERNALS__;
 
-  const strays = [];
-  const warn = console.warn.bind(console);
-  console.warn = (...args) => {
-    if (typeof args[0] === "string" && args[0].startsWith("[HALYX] Couldn't find callback id")) {
-      strays.push(args[0]);
-    }
-    warn(...args);
-  };
+  const strays = window.strayAnswers;  // shared/stray_answers.js
 
   const ok = (value) => ({ ok: value });
   const err = (text) => ({ err: text });

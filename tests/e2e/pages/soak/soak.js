@@ -14,14 +14,7 @@
   const internals = window.__HALYX_INTERNALS__;
   const invoke = (cmd, args) => internals.invoke(cmd, args);
 
-  const strays = [];
-  const warn = console.warn.bind(console);
-  console.warn = (...args) => {
-    if (typeof args[0] === "string" && args[0].startsWith("[HALYX] Couldn't find callback id")) {
-      strays.push(args[0]);
-    }
-    warn(...args);
-  };
+  const strays = window.strayAnswers;  // shared/stray_answers.js
 
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
