@@ -84,23 +84,23 @@ std::string command_not_found_text(std::string_view command) {
   return "Command " + std::string(command) + " not found";
 }
 
-Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
-                   const definition::AccessPolicy& policy, const ModuleNames& modules) {
+Decision authorize(const AuthorizationInput& input, const CommandRoute& route,
+                   const LocalPageRule& rule, const definition::AccessPolicy& policy) {
   const definition::PageOrigin origin = classify_page(input.page_address, rule);
-  const std::optional<ModuleCommand> module_command = split_command(input.command);
 
-  const bool check_applies = input.command != protocol::kFetchChannelCommand &&
-                             (module_command || !origin.is_local() || policy.has_app_policy());
+  const bool check_applies =
+      input.command != protocol::kFetchChannelCommand &&
+      (route.module_command || !origin.is_local() || policy.has_app_policy());
   if (check_applies &&
       !policy.lookup_grants(input.command, input.window_label, input.webview_label, origin)) {
     return Refused{not_allowed_text(input.command)};
   }
 
-  if (module_command) {
-    if (!modules.contains(module_command->module)) {
-      return Refused{module_not_found_text(module_command->module)};
+  if (route.module_command) {
+    if (route.module == nullptr) {
+      return Refused{module_not_found_text(route.module_name)};
     }
-    return ToModule{std::string(module_command->module), std::string(module_command->command)};
+    return ToModule{route.module_name, route.command};
   }
   return ToApplication{std::string(input.command)};
 }

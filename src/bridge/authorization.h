@@ -7,12 +7,12 @@
 // dispatcher hands the request to the module or the application handler, or answers
 // the refusal text as the call's error.
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "base/url/url.h"
+#include "bridge/command_route.h"
 #include "definition/access_policy.h"
 
 namespace quarnel::bridge {
@@ -57,9 +57,6 @@ struct AuthorizationInput {
   std::string_view webview_label;  // label of the web view that received the request
 };
 
-// Names of the registered command modules, compared byte for byte.
-using ModuleNames = std::set<std::string, std::less<>>;
-
 struct Refused {
   std::string text;
   friend bool operator==(const Refused&, const Refused&) = default;
@@ -82,7 +79,7 @@ struct ToApplication {
 
 using Decision = std::variant<Refused, ToModule, ToApplication>;
 
-// Decides one request:
+// Decides one request, whose command key `route` resolved (ModuleRegistry::route):
 //   1. classify the page (local or remote);
 //   2. the check applies to module commands, to remote pages and when the policy has an
 //      application manifest, but never to protocol::kFetchChannelCommand; if it applies and the
@@ -90,7 +87,7 @@ using Decision = std::variant<Refused, ToModule, ToApplication>;
 //      refuse with not_allowed_text;
 //   3. a module command goes to its module if one of that name is registered, else is refused
 //      with module_not_found_text; any other command goes to the application.
-Decision authorize(const AuthorizationInput& input, const LocalPageRule& rule,
-                   const definition::AccessPolicy& policy, const ModuleNames& modules);
+Decision authorize(const AuthorizationInput& input, const CommandRoute& route,
+                   const LocalPageRule& rule, const definition::AccessPolicy& policy);
 
 }  // namespace quarnel::bridge

@@ -153,30 +153,18 @@ Expected<CallbackId> read_callback_header(const platform::HttpHeaders& headers,
   return *number;
 }
 
-std::string command_from_uri(std::string_view uri) {
-  const auto address = url::Url::parse(uri);
-  if (!address) {
-    return {};
-  }
-  std::string_view path = address->pathname();
-  if (path.empty()) {
-    return {};
-  }
-  return text::percent_decode_lossy(path.substr(1));
-}
-
 // What read_request makes of a request whose key the check refuses.
 struct RefusedKey {};
 
 template <class Request>
-Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request,
-                                                               const ByteArrayKeys& byte_array_keys,
-                                                               const InvokeKeyCheck& key_is_valid) {
+Expected<std::variant<BridgeRequest, RefusedKey>> read_request(
+    Request&& request, std::string command_key, std::span<const std::string_view> byte_array_keys,
+    const InvokeKeyCheck& key_is_valid) {
   BridgeRequest out;
   const platform::HttpHeaders& headers = request.headers;
 
-  // 1. Command.
-  out.command_key = command_from_uri(request.uri);
+  // 1. Command, read by the caller.
+  out.command_key = std::move(command_key);
 
   // 2. Content type.
   MediaType media_type{"application", "octet-stream"};
@@ -241,11 +229,9 @@ Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request
     if (request.body.empty()) {
       out.body = json::object();
     } else {
-      const std::span<const std::string_view> keys =
-          byte_array_keys ? byte_array_keys(out.command_key) : std::span<const std::string_view>();
       auto parsed = parse_json_body(
           std::string_view(reinterpret_cast<const char*>(request.body.data()), request.body.size()),
-          page_json_options(), keys);
+          page_json_options(), byte_array_keys);
       if (!parsed) {
         return fail(std::move(parsed).error());
       }
@@ -263,8 +249,11 @@ Expected<std::variant<BridgeRequest, RefusedKey>> read_request(Request&& request
 }
 
 template <class Request>
-Expected<BridgeRequest> read_unkeyed(Request&& request, const ByteArrayKeys& byte_array_keys) {
-  auto read = read_request(std::forward<Request>(request), byte_array_keys, {});
+Expected<BridgeRequest> read_unkeyed(Request&& request,
+                                     std::span<const std::string_view> byte_array_keys) {
+  std::string command_key = scheme_command_key(request.uri);
+  auto read =
+      read_request(std::forward<Request>(request), std::move(command_key), byte_array_keys, {});
   if (!read) {
     return fail(std::move(read).error());
   }
@@ -372,20 +361,33 @@ std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) {
   return static_cast<std::uint32_t>(number);
 }
 
+std::string scheme_command_key(std::string_view uri) {
+  const auto address = url::Url::parse(uri);
+  if (!address) {
+    return {};
+  }
+  std::string_view path = address->pathname();
+  if (path.empty()) {
+    return {};
+  }
+  return text::percent_decode_lossy(path.substr(1));
+}
+
 Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request,
-                                            const ByteArrayKeys& byte_array_keys) {
+                                            std::span<const std::string_view> byte_array_keys) {
   return read_unkeyed(request, byte_array_keys);
 }
 
 Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
-                                            const ByteArrayKeys& byte_array_keys) {
+                                            std::span<const std::string_view> byte_array_keys) {
   return read_unkeyed(std::move(request), byte_array_keys);
 }
 
 Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
-    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid,
-    const ByteArrayKeys& byte_array_keys) {
-  auto read = read_request(std::move(request), byte_array_keys, key_is_valid);
+    platform::SchemeRequest&& request, std::string command_key, const InvokeKeyCheck& key_is_valid,
+    std::span<const std::string_view> byte_array_keys) {
+  auto read =
+      read_request(std::move(request), std::move(command_key), byte_array_keys, key_is_valid);
   if (!read) {
     return fail(std::move(read).error());
   }
@@ -393,6 +395,12 @@ Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
     return std::optional<BridgeRequest>(std::move(*call));
   }
   return std::optional<BridgeRequest>();
+}
+
+Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
+    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid) {
+  std::string command_key = scheme_command_key(request.uri);
+  return read_keyed_scheme_request(std::move(request), std::move(command_key), key_is_valid, {});
 }
 
 std::string body_too_large_text() {

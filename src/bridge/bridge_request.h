@@ -44,15 +44,10 @@ struct BridgeRequest {
   std::string invoke_key;
 };
 
-// The top-level keys of a command's JSON body that hold arrays of byte numbers, by the whole
-// command string; none when empty.
-using ByteArrayKeys =
-    std::function<std::span<const std::string_view>(std::string_view command_key)>;
-
 // Reads a POST on the "ipc" scheme. The steps run in this order and the first failure ends the
-// reading with its text (`byte_array_keys` only changes how arrays of byte numbers are held):
-//   1. command_key: the path of the request URI without its first character, percent-decoded; byte
-//      sequences that are not valid UTF-8 become U+FFFD.
+// reading with its text (`byte_array_keys`, the top-level keys of the command's JSON body that
+// hold arrays of byte numbers, only changes how those arrays are held):
+//   1. command_key: scheme_command_key of the request URI.
 //   2. Content-Type: absent, or holding bytes other than visible ASCII, space and tab, counts as
 //      "application/octet-stream"; otherwise it must be a media type, `type "/" subtype` of
 //      HTTP tokens with optional `; name=value` parameters, else "unknown content type".
@@ -70,20 +65,28 @@ using ByteArrayKeys =
 // never sends any); <type> in the not-implemented text is the header value as received,
 // without surrounding white space.
 Expected<BridgeRequest> read_scheme_request(const platform::SchemeRequest& request,
-                                            const ByteArrayKeys& byte_array_keys = {});
+                                            std::span<const std::string_view> byte_array_keys = {});
 // The same, taking over the request's headers and body instead of copying them.
 Expected<BridgeRequest> read_scheme_request(platform::SchemeRequest&& request,
-                                            const ByteArrayKeys& byte_array_keys = {});
+                                            std::span<const std::string_view> byte_array_keys = {});
+
+// Step 1 alone: the path of the request URI without its first character, percent-decoded; byte
+// sequences that are not valid UTF-8 become U+FFFD.
+std::string scheme_command_key(std::string_view uri);
 
 // Whether an invoke key is this run's.
 using InvokeKeyCheck = std::function<bool(std::string_view key)>;
 
-// read_scheme_request, with the invoke key tested in step 7 once the media type is known to be
-// read and before the body is looked at: a request whose key `key_is_valid` refuses reads as
-// nullopt.
+// read_scheme_request for a request whose step 1 the caller took already (`command_key`, so
+// that it can resolve the command before the body is read), with the invoke key tested in step
+// 7 once the media type is known to be read and before the body is looked at: a request whose
+// key `key_is_valid` refuses reads as nullopt.
 Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
-    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid,
-    const ByteArrayKeys& byte_array_keys = {});
+    platform::SchemeRequest&& request, std::string command_key, const InvokeKeyCheck& key_is_valid,
+    std::span<const std::string_view> byte_array_keys);
+// The same with step 1 taken here and no arrays kept as bytes.
+Expected<std::optional<BridgeRequest>> read_keyed_scheme_request(
+    platform::SchemeRequest&& request, const InvokeKeyCheck& key_is_valid);
 
 // The text of step 7's size refusal.
 std::string body_too_large_text();

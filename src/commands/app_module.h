@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "definition/app_definition.h"
 
 namespace quarnel::commands {

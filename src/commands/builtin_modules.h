@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "bridge/channels.h"
-#include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
+#include "bridge/module_registry.h"
 #include "commands/app_runtime.h"
 
 namespace quarnel::commands {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/expected.h"
-#include "bridge/dispatcher.h"
+#include "bridge/invocation_args.h"
 
 namespace quarnel::commands {
 

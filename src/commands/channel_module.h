@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bridge/channels.h"
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "bridge/protocol.h"
 
 namespace quarnel::commands {

@@ -11,7 +11,7 @@
 
 #include "base/expected.h"
 #include "bridge/bridge_response.h"
-#include "bridge/dispatcher.h"
+#include "bridge/invocation_args.h"
 #include "commands/app_runtime.h"
 #include "platform/task_pool.h"
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "bridge/bridge_response.h"
-#include "bridge/dispatcher.h"
+#include "bridge/invocation.h"
 #include "commands/command_support.h"
 #include "platform/task_pool.h"
 

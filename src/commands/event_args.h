@@ -7,10 +7,10 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
-#include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
 #include "bridge/event_name.h"
 #include "bridge/event_target.h"
+#include "bridge/invocation_args.h"
 
 namespace quarnel::commands {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "bridge/event_bus.h"
 #include "commands/app_runtime.h"
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/app_runtime.h"
 
 namespace quarnel::commands {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "bridge/channels.h"
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/app_runtime.h"
 #include "commands/menu/menu_command_support.h"
 

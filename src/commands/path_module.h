@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/path/base_directory.h"
 
 namespace quarnel::commands {

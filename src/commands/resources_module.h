@@ -2,7 +2,7 @@
 // The "resources" module: releases objects held for the page.
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/app_runtime.h"
 
 namespace quarnel::commands {

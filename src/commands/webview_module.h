@@ -2,7 +2,7 @@
 // The "webview" module: questions about the application's web views.
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/app_runtime.h"
 
 namespace quarnel::commands {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/dispatcher.h"
+#include "bridge/command_module.h"
 #include "commands/app_runtime.h"
 #include "platform/geometry.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/carrier_entry.h"
 #include "bridge/channels.h"
-#include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
 #include "bridge/script_sink.h"
 #include "commands/app_runtime.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bridge/bridge_request.h"
-#include "bridge/dispatcher.h"
+#include "bridge/carrier_entry.h"
 #include "platform/gtk/shown_documents.h"
 #include "support/fuzz_app.h"
 #include "support/reader_dispatcher.h"

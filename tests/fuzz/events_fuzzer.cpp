@@ -24,8 +24,8 @@
 #include <boost/json/parse.hpp>
 
 #include "bridge/bridge_request.h"
-#include "bridge/dispatcher.h"
 #include "bridge/event_bus.h"
+#include "bridge/invocation.h"
 #include "bridge/json_body.h"
 #include "commands/event_args.h"
 

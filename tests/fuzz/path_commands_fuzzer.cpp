@@ -16,7 +16,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 
-#include "bridge/dispatcher.h"
+#include "bridge/invocation.h"
 #include "commands/path/base_directory.h"
 #include "commands/path_module.h"
 

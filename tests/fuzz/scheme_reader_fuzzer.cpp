@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "bridge/dispatcher.h"
+#include "bridge/carrier_entry.h"
 #include "shell/asset_scheme.h"
 #include "support/fuzz_app.h"
 #include "support/reader_dispatcher.h"

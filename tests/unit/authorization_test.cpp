@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/module_registry.h"
 #include "bridge/protocol.h"
 #include "definition/capability.h"
 
@@ -110,9 +111,37 @@ TEST(SplitCommand, SplitsModuleCommandsAtTheFirstTwoBars) {
 
 // ---- Decision -------------------------------------------------------------------------------
 
-const ModuleNames kModules = {"app",     "event",  "image",
-                              "menu",    "path",   "resources",
-                              "webview", "window", std::string(protocol::kChannelModuleName)};
+// Stand-ins under the names of the program's modules: the decision reads only which names are
+// registered.
+class NamedModule final : public CommandModule {
+ public:
+  explicit NamedModule(std::string_view name) : name_(name) {}
+  std::string_view name() const override { return name_; }
+  bool handle(std::string_view, Invocation&) override { return false; }
+
+ private:
+  std::string_view name_;
+};
+
+const ModuleRegistry& registered_modules() {
+  static const ModuleRegistry* const modules = [] {
+    auto* registry = new ModuleRegistry();
+    for (const std::string_view name :
+         {std::string_view("app"), std::string_view("event"), std::string_view("image"),
+          std::string_view("menu"), std::string_view("path"), std::string_view("resources"),
+          std::string_view("webview"), std::string_view("window"), protocol::kChannelModuleName}) {
+      EXPECT_TRUE(registry->add(std::make_unique<NamedModule>(name)));
+    }
+    return registry;
+  }();
+  return *modules;
+}
+
+// authorize() for a command resolved against those modules, as the carriers resolve it.
+Decision decide(const AuthorizationInput& input, const LocalPageRule& rule,
+                const AccessPolicy& policy) {
+  return authorize(input, registered_modules().route(input.command), rule, policy);
+}
 
 // What the page finally receives, with a stand-in for the dispatcher: the modules serve the few
 // commands listed here, the application serves none.
@@ -190,7 +219,7 @@ TEST(Authorization, DecidesEveryEdgeCase) {
     }
     const url::Url page = parse(c.page);
     const Decision decision =
-        authorize(AuthorizationInput{c.command, page, c.window, c.window}, rule, *policy, kModules);
+        decide(AuthorizationInput{c.command, page, c.window, c.window}, rule, *policy);
     EXPECT_EQ(page_receives(decision), c.receives);
   }
 }
@@ -205,7 +234,7 @@ TEST(Authorization, EveryTrayCommandPassesTheCheckButFindsNoModule) {
         "set_title", "set_tooltip", "set_visible"}) {
     const std::string whole = std::string("plugin:tray|") + command;
     const Decision decision =
-        authorize(AuthorizationInput{whole, page, "main", "main"}, rule, *policy, kModules);
+        decide(AuthorizationInput{whole, page, "main", "main"}, rule, *policy);
     EXPECT_EQ(decision, Decision(Refused{"plugin tray not found"})) << whole;
   }
 }
@@ -215,8 +244,7 @@ TEST(Authorization, ModuleReceivesTheBareCommandName) {
   const LocalPageRule rule{parse(kFrontEnd)};
   const url::Url page = parse(kFrontEnd);
   const Decision decision =
-      authorize(AuthorizationInput{"plugin:window|inner_size", page, "main", "main"}, rule, *policy,
-                kModules);
+      decide(AuthorizationInput{"plugin:window|inner_size", page, "main", "main"}, rule, *policy);
   const auto* to_module = std::get_if<ToModule>(&decision);
   ASSERT_NE(to_module, nullptr);
   EXPECT_EQ(to_module->module, "window");
@@ -234,10 +262,9 @@ TEST(Authorization, ApplicationManifestSubjectsLocalApplicationCommandsToTheChec
   const LocalPageRule rule{parse(kFrontEnd)};
   const url::Url page = parse(kFrontEnd);
 
-  const Decision granted =
-      authorize(AuthorizationInput{"foo", page, "main", "main"}, rule, policy, kModules);
+  const Decision granted = decide(AuthorizationInput{"foo", page, "main", "main"}, rule, policy);
   ASSERT_TRUE(std::holds_alternative<ToApplication>(granted));
-  EXPECT_EQ(authorize(AuthorizationInput{"bar", page, "main", "main"}, rule, policy, kModules),
+  EXPECT_EQ(decide(AuthorizationInput{"bar", page, "main", "main"}, rule, policy),
             Decision(Refused{"Command bar not allowed by ACL"}));
 }
 

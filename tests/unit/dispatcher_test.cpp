@@ -13,7 +13,9 @@
 
 #include <boost/json/parse.hpp>
 
+#include "bridge/carrier_entry.h"
 #include "bridge/channels.h"
+#include "bridge/invocation_args.h"
 #include "commands/app_module.h"
 #include "commands/channel_module.h"
 #include "definition/capability.h"

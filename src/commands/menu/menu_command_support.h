@@ -13,7 +13,7 @@
 #include "base/expected.h"
 #include "bridge/bridge_response.h"
 #include "bridge/channels.h"
-#include "bridge/dispatcher.h"
+#include "bridge/invocation_args.h"
 #include "commands/app_runtime.h"
 #include "commands/menu/app_menus.h"
 #include "commands/menu/menu_object.h"

@@ -2,7 +2,7 @@
 // The menu module's commands, one handler each: read the arguments, do the work on the main
 // thread, answer. The module's table routes command names to them.
 #include "bridge/bridge_response.h"
-#include "bridge/dispatcher.h"
+#include "bridge/invocation_args.h"
 #include "commands/menu/app_menus.h"
 #include "commands/menu/menu_command_support.h"
 

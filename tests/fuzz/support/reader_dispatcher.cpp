@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bridge/authorization.h"
+#include "bridge/invocation_args.h"
 #include "commands/image_module.h"
 #include "support/fuzz_app.h"
 
