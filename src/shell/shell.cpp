@@ -244,9 +244,10 @@ void Shell::handle_script_message(AppWindow& window, std::string text,
 }
 
 void Shell::handle_document_committed(AppWindow& window, const platform::PageDocument& document) {
-  // The page-side state of the replaced document is gone with it; so are the listeners it
-  // registered here. Its menu channels stay held but reach only their own document.
+  // The page-side state of the replaced document is gone with it; so are the listeners and the
+  // menu channels it registered here.
   events_->begin_document(window.webview_label(), document.id);
+  menus_.channels().begin_document(window.webview_label(), document.id);
 }
 
 void Shell::run_answer_script(const std::string& webview_label,

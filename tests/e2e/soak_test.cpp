@@ -150,6 +150,11 @@ TEST_F(Soak, EveryCallSettlesOnceAndTheProgramHoldsNoMoreThanThePage) {
     const auto& echoes = report.at("echoes").as_object();
     add("echoesMissing", echoes.at("emitted").as_int64() - echoes.at("delivered").as_int64());
     add("echoDuplicates", echoes.at("duplicates").as_int64());
+    // Every menu built and dropped had its channel ended by the program, and heard nothing else.
+    const auto& dropped = report.at("droppedMenus").as_object();
+    add("droppedMenus", dropped.at("opened").as_int64());
+    add("droppedMenusNotEnded", dropped.at("opened").as_int64() - dropped.at("ended").as_int64());
+    add("droppedMenuMessages", dropped.at("messages").as_int64());
     EXPECT_EQ(report.at("wrongCount"), 0) << report.at("wrong");
     EXPECT_EQ(report.at("unsettled"), 0)
         << "document " << documents << ": " << report.at("pending");
@@ -164,8 +169,9 @@ TEST_F(Soak, EveryCallSettlesOnceAndTheProgramHoldsNoMoreThanThePage) {
         << "document " << documents;
     presses += document_presses;
 
-    // The program holds what the page holds, beyond what it held at the start; the page's menus
-    // hold six item ids of their own with channels, replaced in every document.
+    // The program holds what the page holds, beyond what it held at the start; the installed
+    // menu's four item ids hold channels, replaced in every document, and the menus built with
+    // generated ids and dropped hold none.
     const auto& holds = report.at("holds").as_object();
     EXPECT_EQ(holds.at("registeredCallbacks"), holds.at("callbacks")) << "document " << documents;
     const auto now = held();
@@ -176,7 +182,7 @@ TEST_F(Soak, EveryCallSettlesOnceAndTheProgramHoldsNoMoreThanThePage) {
         {"pageListeners", at_start("pageListeners") + holds.at("listeners").as_int64()},
         {"nativeListeners", at_start("nativeListeners")},
         {"channelValues", 0},
-        {"menuChannels", at_start("menuChannels") + 6}};
+        {"menuChannels", at_start("menuChannels") + 4}};
     EXPECT_EQ(value(*now), expected)
         << "document " << documents << ", after " << done + calls << " calls";
 
@@ -204,16 +210,19 @@ TEST_F(Soak, EveryCallSettlesOnceAndTheProgramHoldsNoMoreThanThePage) {
   EXPECT_EQ(totals.at("stalled"), 0);
   EXPECT_EQ(totals.at("echoesMissing"), 0);
   EXPECT_EQ(totals.at("echoDuplicates"), 0);
+  EXPECT_GT(totals.at("droppedMenus").as_int64(), 0);
+  EXPECT_EQ(totals.at("droppedMenusNotEnded"), 0);
+  EXPECT_EQ(totals.at("droppedMenuMessages"), 0);
   EXPECT_GT(presses, 0);
   // With the page's image and listener let go, the program holds what it held at the start
-  // and the menus' channels.
+  // and the installed menu's channels.
   const auto at_end = held();
   ASSERT_TRUE(at_end);
   const value expected_at_end = {{"resources", baseline->at("resources")},
                                  {"pageListeners", baseline->at("pageListeners")},
                                  {"nativeListeners", baseline->at("nativeListeners")},
                                  {"channelValues", 0},
-                                 {"menuChannels", baseline->at("menuChannels").as_int64() + 6}};
+                                 {"menuChannels", baseline->at("menuChannels").as_int64() + 4}};
   EXPECT_EQ(value(*at_end), expected_at_end);
 
   // The verdict on memory, printed: each resident size at the end against its value at the

@@ -249,6 +249,32 @@ TEST_F(MenuModule, AFailedNewKeepsNoneOfItsElementsOrTheirHandlers) {
   EXPECT_FALSE(app.shell().app_menus()->channels().channel_of("kept?"));
 }
 
+TEST_F(MenuModule, AnIdsChannelGoesWithTheLastObjectCarryingTheId) {
+  const auto& channels = app.shell().app_menus()->channels();
+  const std::size_t before = channels.size();
+  const auto close = [&](ResourceId rid) {
+    EXPECT_TRUE(app.invoke("plugin:resources|close", json::object{{"rid", rid}}).ok);
+  };
+  // A context menu as a page rebuilds it on every right click: fresh ids, one handler.
+  for (int round = 0; round < 3; ++round) {
+    Made item = make("MenuItem", nullptr, 21);
+    Made menu =
+        make("Menu", json::object{{"items", json::array{json::array{item.rid, "MenuItem"}}}}, 21);
+    EXPECT_EQ(channels.size(), before + 2);
+    // The menu still holds the item: its channel stays.
+    close(item.rid);
+    EXPECT_EQ(channels.channel_of(item.id), bridge::ChannelRef{21});
+    close(menu.rid);
+    EXPECT_EQ(channels.size(), before);
+    EXPECT_FALSE(channels.channel_of(item.id));
+  }
+  std::size_t ends = 0;
+  for (const auto& script : app.webview().scripts_run()) {
+    ends += script.rfind("window.__HALYX_INTERNALS__.runCallback(21, { end: true", 0) == 0;
+  }
+  EXPECT_EQ(ends, 3u);
+}
+
 TEST_F(MenuModule, AboutPanelIconBecomesTheItemsImage) {
   Made about = make("Predefined", json::parse(R"({"item":{"About":{"name":"N","icon":
                                       {"rgba":[1,2,3,4,5,6,7,8],"width":2,"height":1}}}})"));

@@ -74,7 +74,7 @@ Expected<std::shared_ptr<MenuObject>> MenuBuilder::from_options(MenuKind kind,
       }
       return predefined(std::move(*options.item), std::move(options.text));
     case MenuKind::menu: {
-      auto menu = std::make_shared<MenuObject>(MenuKind::menu, std::move(options.id));
+      auto menu = holding_id(std::make_shared<MenuObject>(MenuKind::menu, std::move(options.id)));
       if (options.items) {
         if (auto added = add_children(*menu, std::move(*options.items)); !added) {
           return fail(std::move(added).error());
@@ -145,7 +145,7 @@ Expected<std::shared_ptr<MenuObject>> MenuBuilder::from_spec(MenuItemSpec spec) 
 }
 
 Expected<std::shared_ptr<MenuObject>> MenuBuilder::item(MenuKind kind, ItemFields fields) {
-  auto object = std::make_shared<MenuObject>(kind, std::move(fields.id));
+  auto object = holding_id(std::make_shared<MenuObject>(kind, std::move(fields.id)));
   const std::string text = fields.text.value_or("");
   // Check and icon items show the label given at creation as it is; the others apply the
   // ampersand rule.
@@ -174,7 +174,7 @@ Expected<std::shared_ptr<MenuObject>> MenuBuilder::predefined(PredefinedItemValu
   if (value.about && value.about->icon) {
     about_icon = value.about->icon;
   }
-  auto object = make_predefined(std::move(value), display_name_, std::move(text));
+  auto object = holding_id(make_predefined(std::move(value), display_name_, std::move(text)));
   if (about_icon) {
     auto image = drawable_image(std::move(*about_icon), table_);
     if (!image) {
@@ -211,6 +211,11 @@ Expected<void> MenuBuilder::add_children(MenuObject& parent, MenuItemSpecs specs
     parent.children.push_back(std::move(*child));
   }
   return {};
+}
+
+std::shared_ptr<MenuObject> MenuBuilder::holding_id(std::shared_ptr<MenuObject> object) {
+  object->id_hold = channels_.hold_id(object->id());
+  return object;
 }
 
 void MenuBuilder::note_handler(const MenuObject& object,

@@ -11,6 +11,7 @@
 
 #include "base/expected.h"
 #include "bridge/channels.h"
+#include "commands/menu/menu_channels.h"
 #include "commands/menu/menu_object.h"
 #include "commands/menu/menu_specs.h"
 #include "commands/resource_table.h"
@@ -36,11 +37,12 @@ struct PendingHandler {
 };
 
 // Makes objects for one command. References are looked up in the caller's table; the handlers
-// of the specs built are collected for the caller to register.
+// of the specs built are collected for the caller to register. Every object made holds its id in
+// `channels`.
 class MenuBuilder {
  public:
-  MenuBuilder(const ResourceTable& table, std::string_view display_name)
-      : table_(table), display_name_(display_name) {}
+  MenuBuilder(const ResourceTable& table, std::string_view display_name, MenuChannelMap& channels)
+      : table_(table), display_name_(display_name), channels_(channels) {}
 
   // The object `new` makes. A "Predefined" object needs options.item.
   Expected<std::shared_ptr<MenuObject>> from_options(MenuKind kind, MenuOptions options);
@@ -66,9 +68,12 @@ class MenuBuilder {
   Expected<std::shared_ptr<MenuObject>> existing(MenuItemRef ref);
   Expected<void> add_children(MenuObject& parent, MenuItemSpecs specs);
   void note_handler(const MenuObject& object, const std::optional<bridge::ChannelRef>& handler);
+  // `object`, holding its id.
+  std::shared_ptr<MenuObject> holding_id(std::shared_ptr<MenuObject> object);
 
   const ResourceTable& table_;
   std::string_view display_name_;
+  MenuChannelMap& channels_;
   std::vector<PendingHandler> handlers_;
 };
 

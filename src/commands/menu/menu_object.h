@@ -12,6 +12,7 @@
 
 #include "commands/image_resource.h"
 #include "commands/menu/accelerator.h"
+#include "commands/menu/menu_channels.h"
 #include "commands/menu/predefined.h"
 #include "commands/resource_table.h"
 
@@ -48,6 +49,9 @@ class MenuObject final : public Resource {
   std::shared_ptr<const ImageResource> icon_image;
   std::optional<PredefinedItemValue> predefined;
   std::vector<std::shared_ptr<MenuObject>> children;
+  // Keeps the channel registered for this object's id while the object lives; empty for the
+  // objects the page never made (the default menu's).
+  ItemIdHold id_hold;
 
   bool has_children() const { return kind_ == MenuKind::menu || kind_ == MenuKind::submenu; }
   // The first direct child with this id, or null.

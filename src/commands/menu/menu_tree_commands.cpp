@@ -82,7 +82,7 @@ Expected<NewArgs> new_args(const Invocation& call) {
 BridgeResponse serve_new(Services& services, Invocation& call) {
   return response_of(new_args(call).and_then([&](NewArgs args) {
     return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      MenuBuilder builder(*context.table, context.menus->display_name());
+      MenuBuilder builder(*context.table, context.menus->display_name(), context.menus->channels());
       auto object = builder.from_options(args.kind, args.options.value_or(MenuOptions{}));
       return std::move(object).and_then([&](const std::shared_ptr<MenuObject>& built) {
         return handed_over(*context.table, built).transform([&](json::value answer) {
@@ -149,7 +149,7 @@ Expected<void> add_items(const Services& services, const Context& context, const
   if (!growth) {
     return fail(std::move(growth).error());
   }
-  MenuBuilder builder(*context.table, context.menus->display_name());
+  MenuBuilder builder(*context.table, context.menus->display_name(), context.menus->channels());
   Expected<void> outcome;
   std::vector<std::shared_ptr<MenuObject>> added;
   std::uint64_t position = args.position;

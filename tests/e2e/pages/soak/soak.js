@@ -7,9 +7,9 @@
 // test presses the keys of an installed menu's items, whose ids come back over channels, small
 // ones in the script and large ones fetched.
 //
-// After soakSegment the page still holds one image, one event listener and three channel
-// callbacks (two of the installed menu, one of the dropped menus), and says so; soakLeave lets go
-// of what would outlive the document.
+// After soakSegment the page still holds one image, one event listener and the two channel
+// callbacks of the installed menu, and says so (the dropped menus' channels are ended by the
+// program and let go of here); soakLeave lets go of what would outlive the document.
 (function () {
   const internals = window.__HALYX_INTERNALS__;
   const invoke = (cmd, args) => internals.invoke(cmd, args);
@@ -20,13 +20,27 @@
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
   // What this document holds, for the test to compare with the program's own counts.
-  const held = {
-    image: null, listener: null, listenerCallback: null, channels: [], menuHandler: null,
-  };
+  const held = { image: null, listener: null, listenerCallback: null, channels: [] };
 
   // The keyed menu's channels: the values each received.
   const activations = { small: [], large: [], ends: 0 };
   const ids = { small: "soak-small", large: "L".repeat(9000) };
+
+  // The channels of the menus built and dropped: one each, let go of once the program ends it
+  // (as the typed Channel does).
+  const dropped = { opened: 0, ended: 0, messages: 0 };
+  function droppedMenuChannel() {
+    dropped.opened += 1;
+    const id = internals.transformCallback((m) => {
+      if (m && m.end) {
+        dropped.ended += 1;
+        internals.unregisterCallback(id);
+      } else {
+        dropped.messages += 1;
+      }
+    });
+    return `__CHANNEL__:${id}`;
+  }
 
   function recorder(into) {
     const id = internals.transformCallback((m) => {
@@ -91,26 +105,24 @@
       await call("plugin:image|rgba", { rid }, { ok: pixels(64) });
       await call("plugin:resources|close", { rid }, { ok: null });
     },
-    // A context menu as a front end builds one: ids of its own and one handler for all its
-    // menus, then dropped. (The program holds a channel for every item id that was given a
-    // handler, for as long as it runs; ids it generated would each add one.)
+    // A context menu as a front end builds one on every right click: ids the program generates
+    // and a channel of its own for its menus, then dropped. The program lets the channel go (and
+    // ends it) once no menu object with its ids is left.
     menu: async (call) => {
-      if (held.menuHandler === null) held.menuHandler = recorder([]);
+      const handler = droppedMenuChannel();
       const entry = (v) => Array.isArray(v) && v.length === 2 && Number.isInteger(v[0]);
       const item = await call("plugin:menu|new", {
-        kind: "MenuItem", handler: held.menuHandler,
-        options: { id: "soak-dropped-item", text: "Dropped" },
+        kind: "MenuItem", handler, options: { text: "Dropped" },
       }, { test: entry });
       if (!entry(item)) return;
       const menu = await call("plugin:menu|new", {
-        kind: "Menu", handler: held.menuHandler,
-        options: { id: "soak-dropped-menu", items: [[item[0], "MenuItem"]] },
+        kind: "Menu", handler, options: { items: [[item[0], "MenuItem"]] },
       }, { test: entry });
       if (entry(menu)) {
         // The entries come with resource ids of their own, for the page to close.
         const items = await call("plugin:menu|items", { rid: menu[0], kind: "Menu" },
                                  { test: (v) => Array.isArray(v) && v.length === 1 &&
-                                                v[0][1] === "soak-dropped-item" });
+                                                v[0][1] === item[1] });
         for (const [rid] of Array.isArray(items) ? items : []) {
           await call("plugin:resources|close", { rid }, { ok: null });
         }
@@ -195,7 +207,7 @@
         const callback = internals.transformCallback((value) => onSettle({ ok: value }), false);
         const error = internals.transformCallback((value) => onSettle({ err: value }), false);
         registered.push(callback, error);
-        // As invoke does: a message without a payload is not answered over the message channel.
+        // As invoke does: a payload always, `{}` for a command without arguments.
         internals.ipc({ cmd, callback, error, payload: payload ?? {}, options: undefined });
       } else {
         internals.invoke(cmd, payload).then((value) => onSettle({ ok: value }),
@@ -223,6 +235,8 @@
     const duration = performance.now() - started;
 
     await waitFor(() => echoes.size >= state.emitted, "every echo", 60000).catch(() => {});
+    await waitFor(() => dropped.ended >= dropped.opened, "the end of every dropped menu's channel",
+                  60000).catch(() => {});
     // Not a wait for anything: a second answer to a call would come now.
     await sleep(300);
     for (const id of registered) internals.unregisterCallback(id);
@@ -246,6 +260,7 @@
       perTask,
       durationMs: Math.round(duration),
       echoes: { emitted: state.emitted, delivered: echoes.size, duplicates: echoDuplicates },
+      droppedMenus: { ...dropped },
       holds: soakHolds(),
     };
   };
