@@ -20,7 +20,7 @@ Expected<bridge::ModuleRegistry> builtin_modules(AppRuntime& runtime,
   std::unique_ptr<bridge::CommandModule> modules[] = {
       std::make_unique<PathModule>(
           std::make_unique<path::SystemFolders>(runtime.definition().configuration.identifier)),
-      std::make_unique<EventModule>(runtime, std::move(events)),
+      std::make_unique<EventModule>(std::move(events)),
       std::make_unique<WindowModule>(runtime),
       std::make_unique<WebviewModule>(runtime),
       std::make_unique<AppModule>(AppFacts::from_definition(runtime.definition())),

@@ -42,9 +42,10 @@ void answer_in_task(platform::TaskPool& pool, bridge::Invocation& call, Body bod
   });
 }
 
-// Runs `question` on the main thread and waits for it without a time limit (directly when
-// already there), giving what it gives; a failed hand-over fails with "runtime error: " + the
-// cause.
+// Runs `question` on the main thread, directly when already there (as every command that
+// works on main-thread objects is, RunsOn), else handed over and waited for without a time
+// limit; what it gives. Once the event loop has closed it fails with "runtime error: " +
+// platform::kEventLoopClosed.
 Expected<boost::json::value> ask_main_thread(
     AppRuntime& runtime, const std::function<Expected<boost::json::value>()>& question);
 

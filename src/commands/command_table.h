@@ -3,8 +3,8 @@
 // and its handler, and the routing that serves a call from that table.
 //
 //   constexpr Command<AppRuntime> kCommands[] = {
-//       {"inner_size", RunsOn::worker_pool, &inner_size},
-//       {"name", RunsOn::dispatch_thread, &name},
+//       {"inner_size", RunsOn::dispatch_thread, &inner_size},
+//       {"read_file", RunsOn::worker_pool, &read_file},
 //   };
 //   bool handle(std::string_view command, bridge::Invocation& call) override {
 //     return route(kCommands, command, runtime_, call, &runtime_.tasks());
@@ -19,11 +19,15 @@
 
 namespace quarnel::commands {
 
-// Where a command's handler runs.
+// Where a command's handler runs. Both carriers dispatch on the main thread, the one thread
+// that may touch windows, web views and menus. The rule:
+//   - a handler that works on main-thread objects, or that finishes promptly, runs where it is
+//     dispatched; it never hands work to the main thread and waits for it;
+//   - only work that can block the thread it runs on (reading or writing files, decoding
+//     images from them) goes to the worker pool, so that the windows stay responsive; what it
+//     then needs of the main thread it asks for through ask_main_thread (command_support.h).
 enum class RunsOn {
-  // On the thread that dispatches the call (the main thread, for both carriers).
   dispatch_thread,
-  // As a task on the worker pool, for handlers that wait for the main thread.
   worker_pool,
 };
 

@@ -38,20 +38,21 @@ BridgeResponse emit_to(EventBus& bus, Invocation& call) {
   }));
 }
 
+// The bus is safe from any thread and hands its scripts to the web views without waiting, so
+// these run where they are dispatched.
 constexpr Command<EventBus> kCommands[] = {
-    {"listen", RunsOn::worker_pool, &listen},
-    {"unlisten", RunsOn::worker_pool, &unlisten},
-    {"emit", RunsOn::worker_pool, &emit},
-    {"emit_to", RunsOn::worker_pool, &emit_to},
+    {"listen", RunsOn::dispatch_thread, &listen},
+    {"unlisten", RunsOn::dispatch_thread, &unlisten},
+    {"emit", RunsOn::dispatch_thread, &emit},
+    {"emit_to", RunsOn::dispatch_thread, &emit_to},
 };
 
 }  // namespace
 
-EventModule::EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus)
-    : runtime_(runtime), bus_(std::move(bus)) {}
+EventModule::EventModule(std::shared_ptr<bridge::EventBus> bus) : bus_(std::move(bus)) {}
 
 bool EventModule::handle(std::string_view command, Invocation& call) {
-  return route(kCommands, command, *bus_, call, &runtime_.tasks());
+  return route(kCommands, command, *bus_, call);
 }
 
 }  // namespace quarnel::commands

@@ -5,11 +5,10 @@
 
 #include "bridge/command_module.h"
 #include "bridge/event_bus.h"
-#include "commands/app_runtime.h"
 
 namespace quarnel::commands {
 
-// Serves, each as a task on the runtime's pool:
+// Serves, each where it is dispatched:
 //   listen    event: event name, target: EventTarget, handler: CallbackId -> the new EventId
 //             (registered for the calling web view)
 //   unlisten  event: event name, eventId: EventId -> null
@@ -18,13 +17,12 @@ namespace quarnel::commands {
 // Argument errors and delivery failures are answered as errors.
 class EventModule final : public bridge::CommandModule {
  public:
-  EventModule(AppRuntime& runtime, std::shared_ptr<bridge::EventBus> bus);
+  explicit EventModule(std::shared_ptr<bridge::EventBus> bus);
 
   std::string_view name() const override { return "event"; }
   bool handle(std::string_view command, bridge::Invocation& call) override;
 
  private:
-  AppRuntime& runtime_;
   std::shared_ptr<bridge::EventBus> bus_;
 };
 

@@ -9,7 +9,6 @@ namespace {
 using namespace menu;
 
 constexpr RunsOn kHere = RunsOn::dispatch_thread;
-constexpr RunsOn kPool = RunsOn::worker_pool;
 
 constexpr Command<Services> kCommands[] = {
     {"new", kHere, &serve_new},
@@ -21,9 +20,9 @@ constexpr Command<Services> kCommands[] = {
     {"remove_at", kHere, &serve_remove_at},
     {"items", kHere, &serve_items},
     {"get", kHere, &serve_get},
-    {"popup", kPool, &serve_popup},
-    {"set_as_app_menu", kPool, &serve_set_as_app_menu},
-    {"set_as_window_menu", kPool, &serve_set_as_window_menu},
+    {"popup", kHere, &serve_popup},
+    {"set_as_app_menu", kHere, &serve_set_as_app_menu},
+    {"set_as_window_menu", kHere, &serve_set_as_window_menu},
     {"text", kHere, &serve_text},
     {"set_text", kHere, &serve_set_text},
     {"is_enabled", kHere, &serve_is_enabled},
@@ -39,7 +38,7 @@ constexpr Command<Services> kCommands[] = {
 }  // namespace
 
 bool MenuModule::handle(std::string_view command, bridge::Invocation& call) {
-  return route(kCommands, command, services_, call, &services_.runtime.tasks());
+  return route(kCommands, command, services_, call);
 }
 
 }  // namespace quarnel::commands

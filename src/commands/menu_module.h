@@ -4,9 +4,8 @@
 // the channels it registers per item id.
 //
 // Objects are reached through the calling web view's resource table; every object handed to
-// the page gets a new entry. All work on menu objects happens on the main thread: popup,
-// set_as_app_menu and set_as_window_menu run as pool tasks that hand their work over, the other
-// commands hand it over from the thread that serves the call.
+// the page gets a new entry. All work on menu objects happens on the main thread, where every
+// command runs as it is dispatched.
 #include <memory>
 #include <string_view>
 

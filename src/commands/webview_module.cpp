@@ -46,15 +46,15 @@ BridgeResponse get_all_webviews(AppRuntime& runtime, Invocation&) {
 }
 
 constexpr Command<AppRuntime> kCommands[] = {
-    {"get_all_webviews", RunsOn::worker_pool, &get_all_webviews},
-    {"webview_position", RunsOn::worker_pool, &about_webview<&webview_position>},
-    {"webview_size", RunsOn::worker_pool, &about_webview<&webview_size>},
+    {"get_all_webviews", RunsOn::dispatch_thread, &get_all_webviews},
+    {"webview_position", RunsOn::dispatch_thread, &about_webview<&webview_position>},
+    {"webview_size", RunsOn::dispatch_thread, &about_webview<&webview_size>},
 };
 
 }  // namespace
 
 bool WebviewModule::handle(std::string_view command, Invocation& call) {
-  return route(kCommands, command, runtime_, call, &runtime_.tasks());
+  return route(kCommands, command, runtime_, call);
 }
 
 }  // namespace quarnel::commands

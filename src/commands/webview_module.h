@@ -9,7 +9,7 @@ namespace quarnel::commands {
 
 // Serves get_all_webviews, webview_position (relative to the window's content area) and
 // webview_size; the last two resolve their "label" target first ("webview not found"). Each
-// runs as a task on the pool; the web view is asked on the main thread.
+// runs where it is dispatched, on the main thread, where the web view is asked.
 class WebviewModule final : public bridge::CommandModule {
  public:
   explicit WebviewModule(AppRuntime& runtime) : runtime_(runtime) {}

@@ -119,8 +119,7 @@ R ask_window(AppRuntime& runtime, const std::string& label, Question question,
   });
 }
 
-// The handlers read the arguments on the worker, so that a malformed call never reaches the
-// main thread.
+// The handlers read the arguments first, so that a malformed call never reaches the window.
 
 template <Question question>
 BridgeResponse about_window(AppRuntime& runtime, Invocation& call) {
@@ -151,41 +150,41 @@ BridgeResponse get_all_windows(AppRuntime& runtime, Invocation&) {
 }
 
 using Window = platform::NativeWindow;
-constexpr RunsOn kPool = RunsOn::worker_pool;
+constexpr RunsOn kHere = RunsOn::dispatch_thread;
 
 constexpr Command<AppRuntime> kCommands[] = {
-    {"get_all_windows", kPool, &get_all_windows},
-    {"scale_factor", kPool, &about_window<&scale_factor>},
-    {"inner_position", kPool, &about_window<&inner_position>},
-    {"outer_position", kPool, &about_window<&outer_position>},
-    {"inner_size", kPool, &about_window<&inner_size>},
-    {"outer_size", kPool, &about_window<&outer_size>},
-    {"is_fullscreen", kPool, &about_window<&window_state<&Window::is_fullscreen>>},
-    {"is_minimized", kPool, &about_window<&window_state<&Window::is_minimized>>},
-    {"is_maximized", kPool, &about_window<&window_state<&Window::is_maximized>>},
-    {"is_focused", kPool, &about_window<&window_state<&Window::is_focused>>},
-    {"is_decorated", kPool, &about_window<&window_state<&Window::is_decorated>>},
-    {"is_resizable", kPool, &about_window<&window_state<&Window::is_resizable>>},
-    {"is_maximizable", kPool, &about_window<&window_state<&Window::is_maximizable>>},
-    {"is_minimizable", kPool, &about_window<&window_state<&Window::is_minimizable>>},
-    {"is_closable", kPool, &about_window<&window_state<&Window::is_closable>>},
-    {"is_visible", kPool, &about_window<&window_state<&Window::is_visible>>},
-    {"is_enabled", kPool, &about_window<&window_state<&Window::is_enabled>>},
-    {"is_always_on_top", kPool, &about_window<&window_state<&Window::is_always_on_top>>},
-    {"title", kPool, &about_window<&title>},
-    {"current_monitor", kPool, &about_window<&current_monitor>},
-    {"primary_monitor", kPool, &about_window<&primary_monitor>},
-    {"monitor_from_point", kPool, &about_point},
-    {"available_monitors", kPool, &about_window<&available_monitors>},
-    {"cursor_position", kPool, &about_window<&cursor_position>},
-    {"theme", kPool, &about_window<&theme>},
-    {"internal_toggle_maximize", kPool, &about_window<&internal_toggle_maximize>},
+    {"get_all_windows", kHere, &get_all_windows},
+    {"scale_factor", kHere, &about_window<&scale_factor>},
+    {"inner_position", kHere, &about_window<&inner_position>},
+    {"outer_position", kHere, &about_window<&outer_position>},
+    {"inner_size", kHere, &about_window<&inner_size>},
+    {"outer_size", kHere, &about_window<&outer_size>},
+    {"is_fullscreen", kHere, &about_window<&window_state<&Window::is_fullscreen>>},
+    {"is_minimized", kHere, &about_window<&window_state<&Window::is_minimized>>},
+    {"is_maximized", kHere, &about_window<&window_state<&Window::is_maximized>>},
+    {"is_focused", kHere, &about_window<&window_state<&Window::is_focused>>},
+    {"is_decorated", kHere, &about_window<&window_state<&Window::is_decorated>>},
+    {"is_resizable", kHere, &about_window<&window_state<&Window::is_resizable>>},
+    {"is_maximizable", kHere, &about_window<&window_state<&Window::is_maximizable>>},
+    {"is_minimizable", kHere, &about_window<&window_state<&Window::is_minimizable>>},
+    {"is_closable", kHere, &about_window<&window_state<&Window::is_closable>>},
+    {"is_visible", kHere, &about_window<&window_state<&Window::is_visible>>},
+    {"is_enabled", kHere, &about_window<&window_state<&Window::is_enabled>>},
+    {"is_always_on_top", kHere, &about_window<&window_state<&Window::is_always_on_top>>},
+    {"title", kHere, &about_window<&title>},
+    {"current_monitor", kHere, &about_window<&current_monitor>},
+    {"primary_monitor", kHere, &about_window<&primary_monitor>},
+    {"monitor_from_point", kHere, &about_point},
+    {"available_monitors", kHere, &about_window<&available_monitors>},
+    {"cursor_position", kHere, &about_window<&cursor_position>},
+    {"theme", kHere, &about_window<&theme>},
+    {"internal_toggle_maximize", kHere, &about_window<&internal_toggle_maximize>},
 };
 
 }  // namespace
 
 bool WindowModule::handle(std::string_view command, Invocation& call) {
-  return route(kCommands, command, runtime_, call, &runtime_.tasks());
+  return route(kCommands, command, runtime_, call);
 }
 
 }  // namespace quarnel::commands

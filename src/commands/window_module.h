@@ -20,8 +20,8 @@ std::optional<platform::MonitorInfo> monitor_at(const std::vector<platform::Moni
 // Serves get_all_windows, scale_factor, inner_position, outer_position, inner_size,
 // outer_size, the is_* questions, title, current_monitor, primary_monitor, monitor_from_point,
 // available_monitors, cursor_position, theme and internal_toggle_maximize. Every command but
-// get_all_windows resolves its "label" target first ("window not found"). Each runs as a task
-// on the pool; window-system questions are answered on the main thread.
+// get_all_windows resolves its "label" target first ("window not found"). Each runs where it is
+// dispatched, on the main thread, where the window system is asked.
 class WindowModule final : public bridge::CommandModule {
  public:
   explicit WindowModule(AppRuntime& runtime) : runtime_(runtime) {}

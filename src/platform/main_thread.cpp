@@ -23,6 +23,17 @@ Expected<void> MainThread::post(Task task) {
   return {};
 }
 
+Expected<void> MainThread::post_after(std::chrono::milliseconds delay, Task task) {
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->closed) {
+      return fail(std::string(kEventLoopClosed));
+    }
+  }
+  queue_.post_after(delay, std::move(task));
+  return {};
+}
+
 Expected<void> MainThread::run_here_or_post(Task task) {
   if (is_current()) {
     task();
@@ -32,17 +43,20 @@ Expected<void> MainThread::run_here_or_post(Task task) {
 }
 
 Expected<void> MainThread::run_and_wait(Task work) {
-  if (is_current()) {
-    work();
-    return {};
-  }
+  const bool here = is_current();
   Waiter waiter;
   {
     std::lock_guard lock(state_->mutex);
     if (state_->closed) {
       return fail(std::string(kEventLoopClosed));
     }
-    state_->waiting.push_back(&waiter);
+    if (!here) {
+      state_->waiting.push_back(&waiter);
+    }
+  }
+  if (here) {
+    work();
+    return {};
   }
   queue_.post([state = state_, &waiter, work = std::move(work)]() mutable {
     {

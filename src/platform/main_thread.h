@@ -1,7 +1,9 @@
 #pragma once
-// The one way across to the main thread: posting work, running it here when already there, and
-// calling it and waiting for its value. Once the event loop is closed, hand-overs from other
-// threads fail with kEventLoopClosed and calls still waiting get that answer.
+// The one way across to the main thread: posting work, now or after a delay, running it here
+// when already there, and calling it and waiting for its value. Once the event loop is closed,
+// hand-overs fail with kEventLoopClosed and calls still waiting get that answer. Each window
+// system owns the one MainThread of its loop (WindowSystem::main_thread).
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,8 @@ class MainLoopQueue {
   virtual ~MainLoopQueue() = default;
   // Hands a task to the main thread; callable from any thread. Tasks run in posting order.
   virtual void post(Task task) = 0;
+  // Runs `task` on the main thread once `delay` has passed. Main thread only.
+  virtual void post_after(std::chrono::milliseconds delay, Task task) = 0;
   virtual bool is_main_thread() const = 0;
 };
 
@@ -39,11 +43,15 @@ class MainThread {
 
   // Hands `task` to the main thread for a later turn of its loop, from any thread.
   Expected<void> post(Task task);
+  // Hands `task` to the main thread for a turn of its loop once `delay` has passed; main thread
+  // only.
+  Expected<void> post_after(std::chrono::milliseconds delay, Task task);
   // Runs `task` now when called on the main thread, else posts it.
   Expected<void> run_here_or_post(Task task);
 
   // Runs `work` on the main thread and waits for it without a time limit, or runs it directly
-  // when called there; the value `work` returns.
+  // when called there; the value `work` returns. Once closed it fails on the main thread too:
+  // what the work would touch there is being taken down.
   template <class F>
   auto call(F&& work) -> Expected<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;

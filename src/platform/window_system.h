@@ -183,18 +183,19 @@ struct LoopHandler {
   std::function<void()> on_terminate;
 };
 
-// Its MainLoopQueue is the queue into the event loop that run() runs.
+// Its MainLoopQueue is the queue into the event loop that run() runs; main_thread() is the one
+// way across to that loop, for the backend and the layers above alike.
 class WindowSystem : public MainLoopQueue {
  public:
   ~WindowSystem() override = default;
+
+  // Closed by the application once the event loop has ended (MainThread::close).
+  MainThread& main_thread() { return main_thread_; }
 
   // Runs the event loop on the calling thread until quit(). Fails, without running it, when the
   // application cannot be set up with the system (its name on the session bus refused).
   virtual Expected<void> run(LoopHandler handler) = 0;
   virtual void quit() = 0;
-  // Runs `task` on the main thread once `delay` has passed. Main thread only.
-  virtual void post_after(std::chrono::milliseconds delay, Task task) = 0;
-
   virtual Expected<std::unique_ptr<NativeWindow>> create_window(
       const WindowSpec& window, const WebViewSpec& webview, WindowHandler& window_handler,
       WebViewHandler& webview_handler) = 0;
@@ -211,6 +212,9 @@ class WindowSystem : public MainLoopQueue {
   // pixels from the content area's top-left corner) or at the pointer.
   virtual void popup_menu(NativeWindow& window, MenuEntryView menu,
                           std::optional<PointerPosition> at, MenuActivation on_activate) = 0;
+
+ private:
+  MainThread main_thread_{*this};
 };
 
 }  // namespace quarnel::platform

@@ -234,7 +234,7 @@ void Shell::handle_script_message(AppWindow& window, std::string text,
   }
   bridge::ScriptEvaluator answer = [this, label = window.webview_label(),
                                     sender](std::string script) {
-    (void)main_thread_.run_here_or_post(
+    (void)main_thread().run_here_or_post(
         [this, label, sender, script = std::move(script)]() mutable {
           run_answer_script(label, sender, std::move(script));
         });
@@ -293,7 +293,7 @@ void Shell::install_app_menu(std::shared_ptr<commands::menu::MenuObject> menu) {
 }
 
 void Shell::close_event_loop() {
-  main_thread_.close();
+  main_thread().close();
 }
 
 platform::NativeWindow* Shell::native_window(std::string_view label) {
@@ -332,7 +332,7 @@ Expected<void> Shell::evaluate_script(std::string_view webview_label, std::strin
       return fail("webview not found");
     }
   }
-  return main_thread_.run_here_or_post(
+  return main_thread().run_here_or_post(
       [this, label = std::string(webview_label), script = std::move(script)]() mutable {
         if (platform::NativeWebView* webview = native_webview(label)) {
           webview->evaluate_script(std::move(script));
@@ -351,7 +351,7 @@ Expected<void> Shell::evaluate_in_document(std::string_view webview_label,
   if (document == 0) {
     return {};  // for a document that is not known: it is gone
   }
-  return main_thread_.run_here_or_post(
+  return main_thread().run_here_or_post(
       [this, label = std::string(webview_label), document, script = std::move(script)]() mutable {
         if (platform::NativeWebView* webview = native_webview(label)) {
           webview->evaluate_script_in(document, std::move(script));
@@ -469,7 +469,7 @@ void Shell::handle_destroyed(AppWindow& window) {
   // The native window is gone; the entry leaves the registry on the next turn of the loop, out
   // of the window system's own destroy handling.
   std::string label = window.label();
-  system_.post([this, label = std::move(label)] {
+  (void)main_thread().post([this, label = std::move(label)] {
     std::unique_ptr<AppWindow> removed;
     bool none_left = false;
     {
@@ -525,18 +525,19 @@ void Shell::handle_web_process_terminated(AppWindow& window) {
   // Reloaded after a pause that grows while the page keeps ending soon after its reload, and
   // only if that window and web view still exist then.
   const CrashReloadPacing::Reload reload = window.reload_pacing().crashed();
-  system_.post_after(reload.pause, [this, label = window.webview_label(), crash = reload.crash] {
-    platform::NativeWebView* webview = native_webview(label);
-    if (webview == nullptr) {
-      return;
-    }
-    webview->reload();
-    system_.post_after(CrashReloadPacing::kStaysUp, [this, label, crash] {
-      if (AppWindow* still = find_window(label)) {
-        still->reload_pacing().stayed_up(crash);
-      }
-    });
-  });
+  (void)main_thread().post_after(
+      reload.pause, [this, label = window.webview_label(), crash = reload.crash] {
+        platform::NativeWebView* webview = native_webview(label);
+        if (webview == nullptr) {
+          return;
+        }
+        webview->reload();
+        (void)main_thread().post_after(CrashReloadPacing::kStaysUp, [this, label, crash] {
+          if (AppWindow* still = find_window(label)) {
+            still->reload_pacing().stayed_up(crash);
+          }
+        });
+      });
 }
 
 void Shell::terminate() {

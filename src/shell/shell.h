@@ -97,7 +97,7 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   // commands::AppRuntime
   const definition::AppDefinition& definition() const override { return definition_; }
   platform::TaskPool& tasks() override { return tasks_; }
-  platform::MainThread& main_thread() override { return main_thread_; }
+  platform::MainThread& main_thread() override { return system_.main_thread(); }
   platform::WindowSystem& window_system() override { return system_; }
   platform::NativeWindow* native_window(std::string_view label) override;
   platform::NativeWebView* native_webview(std::string_view label) override;
@@ -128,8 +128,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   ShellSettings settings_;
   definition::AppDefinition definition_;
   platform::WindowSystem& system_;
-  // Closed when the event loop ends.
-  platform::MainThread main_thread_{system_};
   url::Url base_address_;
   bool setup_done_ = false;
   std::optional<std::string> fatal_;

@@ -148,8 +148,8 @@ TEST(BridgeThroughShell, AChannelMessageIsJudgedByItsSenderAndAnsweredOnlyWithin
       return std::any_of(webview.scripts_run().begin() + before, webview.scripts_run().end(),
                          [&](const std::string& script) { return script.find(part) != npos; });
     };
-    // A granted command runs on a worker: what it must bring is waited for, and what it must not
-    // is given a moment to come (a refusal is decided before anything runs).
+    // What a granted command must bring is waited for, and what it must not is given a moment
+    // to come (a refusal is decided before anything runs).
     if (c.granted) {
       EXPECT_TRUE(app.system().drain_until([&] { return heard->load(); }));
     } else {

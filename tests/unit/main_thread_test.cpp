@@ -82,6 +82,9 @@ class ManualQueue final : public platform::MainLoopQueue {
     tasks_.push_back(std::move(task));
     arrived_.notify_all();
   }
+  void post_after(std::chrono::milliseconds, platform::Task task) override {
+    post(std::move(task));
+  }
   bool is_main_thread() const override { return std::this_thread::get_id() == main_; }
   bool wait_for_task() {
     std::unique_lock lock(mutex_);

@@ -116,8 +116,8 @@ void dispatch_scheme_request(WebKitURISchemeRequest* raw_request, const std::str
   }
 
   SchemeResponder::Sink sink;
-  // The backend's hop is never closed: an answer handed over after the loop has ended is
-  // dropped with the queue.
+  // An answer given on another thread is finished on the main thread; once the run has closed
+  // the main thread, it is dropped.
   sink.respond = [request, &main_thread](SchemeResponse response) {
     (void)main_thread.run_here_or_post([request, response = std::move(response)]() mutable {
       finish(request.get(), std::move(response));

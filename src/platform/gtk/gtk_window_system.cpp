@@ -242,7 +242,7 @@ class GtkWindowSystem final : public WindowSystem {
   static void serve_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto* route = static_cast<const SchemeRoute*>(data);
     GtkWindowSystem* self = route->system;
-    dispatch_scheme_request(request, route->scheme, self->main_thread_hop_);
+    dispatch_scheme_request(request, route->scheme, self->main_thread());
   }
 
   MenuTarget target_for(GtkNativeWindow& window) {
@@ -403,8 +403,6 @@ class GtkWindowSystem final : public WindowSystem {
   std::optional<DesktopThemeWatch> theme_watch_;
   GObjectPtr<WebKitWebContext> context_;
   MainQueue queue_;
-  // Scheme answers given on other threads are finished on the main thread through it.
-  MainThread main_thread_hop_{*this};
   LoopHandler handler_;
   // Registered with the engine, which keeps the addresses for the life of the process.
   std::vector<std::unique_ptr<SchemeRoute>> scheme_routes_;
