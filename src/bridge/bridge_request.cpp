@@ -4,6 +4,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/value_to.hpp>
 
+#include "base/text/ascii.h"
 #include "base/text/percent_decode.h"
 #include "base/text/script_slots.h"
 #include "bridge/protocol.h"
@@ -26,18 +27,12 @@ bool is_ows(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string_view trim_ows(std::string_view text) {
-  while (!text.empty() && is_ows(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_ows(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
+std::string_view trim_ows(std::string_view field) {
+  return text::trim_ascii(field, is_ows);
 }
 
 bool is_tchar(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+  if (text::is_ascii_alpha(c) || text::is_ascii_digit(c)) {
     return true;
   }
   return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
@@ -78,8 +73,8 @@ struct MediaType {
   std::string_view subtype;
 
   bool is(std::string_view want_type, std::string_view want_subtype) const {
-    return platform::equals_ignoring_ascii_case(type, want_type) &&
-           platform::equals_ignoring_ascii_case(subtype, want_subtype);
+    return text::equals_ignoring_ascii_case(type, want_type) &&
+           text::equals_ignoring_ascii_case(subtype, want_subtype);
   }
 };
 

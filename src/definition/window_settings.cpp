@@ -1,6 +1,6 @@
 #include "definition/window_settings.h"
 
-#include "base/text/percent_decode.h"
+#include "base/text/ascii.h"
 
 #include <cstddef>
 #include <limits>

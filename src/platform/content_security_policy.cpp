@@ -1,36 +1,13 @@
 #include "platform/content_security_policy.h"
 
-#include <cctype>
+#include "base/text/ascii.h"
 
 namespace quarnel::platform {
 namespace {
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_space(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+using text::equals_ignoring_ascii_case;
+using text::is_ascii_whitespace;
+using text::trim_ascii_whitespace;
 
 // The next piece of `text` up to `separator`, which is taken off `text` with it.
 std::string_view next_piece(std::string_view& text, char separator) {
@@ -43,12 +20,12 @@ std::string_view next_piece(std::string_view& text, char separator) {
 // Whether the tokens of a sandbox directive's value leave the origin opaque.
 bool opaque_sandbox(std::string_view flags) {
   while (!flags.empty()) {
-    flags = trim(flags);
+    flags = trim_ascii_whitespace(flags);
     std::size_t end = 0;
-    while (end < flags.size() && !is_space(flags[end])) {
+    while (end < flags.size() && !is_ascii_whitespace(flags[end])) {
       ++end;
     }
-    if (equals_ignoring_case(flags.substr(0, end), "allow-same-origin")) {
+    if (equals_ignoring_ascii_case(flags.substr(0, end), "allow-same-origin")) {
       return false;
     }
     flags.remove_prefix(end);
@@ -62,12 +39,12 @@ bool sandboxes_origin(std::string_view header) {
   while (!header.empty()) {
     std::string_view policy = next_piece(header, ',');
     while (!policy.empty()) {
-      const std::string_view directive = trim(next_piece(policy, ';'));
+      const std::string_view directive = trim_ascii_whitespace(next_piece(policy, ';'));
       std::size_t name_end = 0;
-      while (name_end < directive.size() && !is_space(directive[name_end])) {
+      while (name_end < directive.size() && !is_ascii_whitespace(directive[name_end])) {
         ++name_end;
       }
-      if (equals_ignoring_case(directive.substr(0, name_end), "sandbox") &&
+      if (equals_ignoring_ascii_case(directive.substr(0, name_end), "sandbox") &&
           opaque_sandbox(directive.substr(name_end))) {
         return true;
       }

@@ -2,27 +2,9 @@
 
 #include <algorithm>
 
-namespace quarnel::platform {
+#include "base/text/ascii.h"
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') {
-      x = static_cast<char>(x - 'A' + 'a');
-    }
-    if (y >= 'A' && y <= 'Z') {
-      y = static_cast<char>(y - 'A' + 'a');
-    }
-    if (x != y) {
-      return false;
-    }
-  }
-  return true;
-}
+namespace quarnel::platform {
 
 namespace {
 
@@ -62,7 +44,7 @@ std::size_t ResponseBody::size() const {
 
 std::optional<std::string_view> HttpHeaders::find(std::string_view name) const {
   for (const HttpHeaderView header : entries()) {
-    if (equals_ignoring_ascii_case(header.name, name)) {
+    if (text::equals_ignoring_ascii_case(header.name, name)) {
       return header.value;
     }
   }

@@ -76,8 +76,6 @@ inline HttpHeaders::Iterator HttpHeaders::end() const {
   return Iterator(*this, spans_.size());
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
-
 // The most body bytes a scheme request carries into the program: 128 MiB. A longer body is not
 // kept (the request says so instead), so no page can make the program hold or parse more.
 inline constexpr std::size_t kMaxSchemeBodyBytes = std::size_t{128} * 1024 * 1024;

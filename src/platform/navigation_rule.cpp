@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/ascii.h"
 #include "base/url/url.h"
 #include "platform/http.h"
 
@@ -13,7 +14,7 @@ bool navigation_allowed(const NavigationRequest& request, std::span<const std::s
     return true;  // the engine refuses what it cannot parse itself
   }
   const bool is_guarded = std::any_of(guarded.begin(), guarded.end(), [&](const std::string& s) {
-    return equals_ignoring_ascii_case(s, destination->scheme());
+    return text::equals_ignoring_ascii_case(s, destination->scheme());
   });
   if (!is_guarded || request.started_by_program || request.back_forward) {
     return true;

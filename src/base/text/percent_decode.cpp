@@ -1,5 +1,7 @@
 #include "base/text/percent_decode.h"
 
+#include "base/text/ascii.h"
+
 namespace quarnel::text {
 namespace {
 

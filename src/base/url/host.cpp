@@ -93,7 +93,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
   for (char c : input) {
     int digit;
     if (radix == 16 && is_ascii_hex_digit(c)) {
-      digit = hex_value(c);
+      digit = hex_digit_value(c);
     } else if (is_ascii_digit(c) && c - '0' < radix) {
       digit = c - '0';
     } else {
@@ -262,7 +262,7 @@ std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
     std::uint32_t value = 0;
     std::size_t length = 0;
     while (length < 4 && at(p) != -1 && is_ascii_hex_digit(static_cast<char>(at(p)))) {
-      value = value * 16 + static_cast<std::uint32_t>(hex_value(static_cast<char>(at(p))));
+      value = value * 16 + static_cast<std::uint32_t>(hex_digit_value(static_cast<char>(at(p))));
       ++p;
       ++length;
     }

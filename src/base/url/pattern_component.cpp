@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text/ascii.h"
 #include "base/url/pattern_tokenizer.h"
 
 namespace quarnel::url::detail {
@@ -14,10 +15,6 @@ struct Part {
   std::string name;
   std::string prefix;
 };
-
-bool is_ascii_digit_char(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // Turns the tokens of one component into parts; nullopt for invalid or unsupported syntax.
 class PartParser {
@@ -128,13 +125,13 @@ std::string generate_pattern_string(const std::vector<Part>& parts, PatternOptio
       result += escape_pattern_string(part.value);
       continue;
     }
-    const bool custom_name = !is_ascii_digit_char(part.name[0]);
+    const bool custom_name = !text::is_ascii_digit(part.name[0]);
     bool needs_grouping =
         !part.prefix.empty() && (part.prefix.size() != 1 || part.prefix[0] != options.prefix);
     if (!needs_grouping && custom_name && part.type == Part::Type::segment_wildcard &&
         next != nullptr && next->prefix.empty()) {
       needs_grouping = next->type == Part::Type::fixed_text ? first_is_name_code_point(next->value)
-                                                            : is_ascii_digit_char(next->name[0]);
+                                                            : text::is_ascii_digit(next->name[0]);
     }
     if (!needs_grouping && part.prefix.empty() && previous != nullptr &&
         previous->type == Part::Type::fixed_text && options.prefix != '\0' &&

@@ -5,7 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/ascii.h"
+
 namespace quarnel::url::detail {
+
+using text::ascii_lower;
+using text::hex_digit_value;
+using text::is_ascii_alpha;
+using text::is_ascii_digit;
+using text::is_ascii_hex_digit;
 
 // Each set contains the C0 control set; the others are listed from smallest to largest where one
 // contains the next (fragment and query are not nested).
@@ -26,22 +34,5 @@ void append_percent_encoded(std::string& out, std::string_view input, EncodeSet 
 
 // Decodes every "%XX" with two hex digits; other '%' signs stay as they are.
 std::string percent_decode(std::string_view input);
-
-constexpr bool is_ascii_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-constexpr bool is_ascii_alpha(char c) {
-  return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-constexpr bool is_ascii_hex_digit(char c) {
-  return is_ascii_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-constexpr char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
-}
-// The value of a hex digit; only meaningful when is_ascii_hex_digit(c).
-constexpr int hex_value(char c) {
-  return is_ascii_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
-}
 
 }  // namespace quarnel::url::detail

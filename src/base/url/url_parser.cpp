@@ -53,23 +53,14 @@ bool starts_with_normalized_drive_segment(std::string_view path) {
          (path.size() == 3 || path[3] == '/');
 }
 
-bool equals_ignoring_case(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size())
-    return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (detail::ascii_lower(text[i]) != lower[i])
-      return false;
-  }
-  return true;
-}
-
 bool is_single_dot(std::string_view segment) {
-  return segment == "." || equals_ignoring_case(segment, "%2e");
+  return segment == "." || text::equals_ignoring_ascii_case(segment, "%2e");
 }
 
 bool is_double_dot(std::string_view segment) {
-  return segment == ".." || equals_ignoring_case(segment, ".%2e") ||
-         equals_ignoring_case(segment, "%2e.") || equals_ignoring_case(segment, "%2e%2e");
+  return segment == ".." || text::equals_ignoring_ascii_case(segment, ".%2e") ||
+         text::equals_ignoring_ascii_case(segment, "%2e.") ||
+         text::equals_ignoring_ascii_case(segment, "%2e%2e");
 }
 
 }  // namespace

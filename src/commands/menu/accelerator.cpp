@@ -2,31 +2,26 @@
 
 #include <array>
 
+#include "base/text/ascii.h"
+
 namespace quarnel::commands::menu {
 namespace {
 
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+using text::is_ascii_digit;
+
+// White space around the words: ASCII white space and the vertical tab.
+constexpr bool is_space(char c) {
+  return text::is_ascii_whitespace(c) || c == '\v';
 }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_space(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
+std::string_view trim(std::string_view words) {
+  return text::trim_ascii(words, is_space);
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper(std::string_view text) {
-  std::string result(text);
+std::string upper(std::string_view word) {
+  std::string result(word);
   for (char& c : result) {
-    c = upper(c);
+    c = text::ascii_upper(c);
   }
   return result;
 }
@@ -177,14 +172,6 @@ constexpr std::array kKeyNames{
     KeyName{"AUDIOVOLUMEMUTE", "AudioVolumeMute"},
 };
 
-bool is_letter(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The number 1..24 written after "F", without leading zeros.
 bool is_function_key_number(std::string_view digits) {
   if (digits.empty() || digits.size() > 2 || digits.front() == '0') {
@@ -192,7 +179,7 @@ bool is_function_key_number(std::string_view digits) {
   }
   int number = 0;
   for (char c : digits) {
-    if (!is_digit(c)) {
+    if (!is_ascii_digit(c)) {
       return false;
     }
     number = number * 10 + (c - '0');
@@ -202,22 +189,22 @@ bool is_function_key_number(std::string_view digits) {
 
 // The code of an upper-cased key text, nullopt for a text that names no key.
 std::optional<std::string> key_code(std::string_view key) {
-  if (key.size() == 1 && is_letter(key[0])) {
+  if (key.size() == 1 && text::is_ascii_upper(key[0])) {
     return "Key" + std::string(key);
   }
-  if (key.size() == 1 && is_digit(key[0])) {
+  if (key.size() == 1 && is_ascii_digit(key[0])) {
     return "Digit" + std::string(key);
   }
-  if (key.size() == 4 && key.starts_with("KEY") && is_letter(key[3])) {
+  if (key.size() == 4 && key.starts_with("KEY") && text::is_ascii_upper(key[3])) {
     return "Key" + std::string(key.substr(3));
   }
-  if (key.size() == 6 && key.starts_with("DIGIT") && is_digit(key[5])) {
+  if (key.size() == 6 && key.starts_with("DIGIT") && is_ascii_digit(key[5])) {
     return "Digit" + std::string(key.substr(5));
   }
-  if (key.size() == 4 && key.starts_with("NUM") && is_digit(key[3])) {
+  if (key.size() == 4 && key.starts_with("NUM") && is_ascii_digit(key[3])) {
     return "Numpad" + std::string(key.substr(3));
   }
-  if (key.size() == 7 && key.starts_with("NUMPAD") && is_digit(key[6])) {
+  if (key.size() == 7 && key.starts_with("NUMPAD") && is_ascii_digit(key[6])) {
     return "Numpad" + std::string(key.substr(6));
   }
   if (key.starts_with("F") && is_function_key_number(key.substr(1))) {

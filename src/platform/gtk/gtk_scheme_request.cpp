@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text/ascii.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_webview.h"
 #include "platform/gtk/heap_trim.h"
@@ -83,7 +84,7 @@ void finish(WebKitURISchemeRequest* request, SchemeResponse response) {
   for (const HttpHeaderView header : response.headers.entries()) {
     // Both views are NUL-terminated where they end.
     soup_message_headers_append(soup, header.name.data(), header.value.data());
-    if (equals_ignoring_ascii_case(header.name, "Content-Type")) {
+    if (text::equals_ignoring_ascii_case(header.name, "Content-Type")) {
       webkit_uri_scheme_response_set_content_type(answer.get(), header.value.data());
     }
   }
