@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tests under the sanitizers and memory checkers:
 #
-#   tests/sanitize.sh [address|window|thread|memcheck|all]
+#   tests/sanitize.sh [address|window|thread|memcheck|all|build]
 #                                  (default: all = address, window, thread and memcheck, in that
 #                                   order)
 #
@@ -22,6 +22,8 @@
 #   memcheck the release program (the RelWithDebInfo build of quarnel.sh) under valgrind's
 #            memcheck through a few real-window scenarios (tests/e2e/memcheck/): faults inside
 #            GLib and GTK, which AddressSanitizer cannot see, show up there.
+#
+#   build    builds what address and window and the fuzz script use in build-asan, runs nothing.
 #
 # Any report fails the run. Third-party reports are suppressed narrowly by the files in
 # tests/sanitizers/, each entry explained there. Environment: QUARNEL_ASAN_BUILD_DIR,
@@ -45,8 +47,7 @@ elapsed() { printf '%dm%02ds' $((SECONDS / 60)) $((SECONDS % 60)); }
 
 run_address() {
   say "== AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
-  configure_asan_build "$asan_build_dir"
-  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_unit_tests quarnel_gtk_unit_tests
+  build_asan_targets "$asan_build_dir" quarnel_unit_tests quarnel_gtk_unit_tests
   say "built after $(elapsed)"
   local asan="detect_leaks=1:detect_stack_use_after_return=1"
   asan+=":check_initialization_order=1:strict_init_order=1"
@@ -72,8 +73,7 @@ ctest_in_window() {
 
 run_window() {
   say "== the real-window suite under AddressSanitizer + UndefinedBehaviorSanitizer ($asan_build_dir)"
-  configure_asan_build "$asan_build_dir"
-  cmake --build "$asan_build_dir" -j"$jobs" --target quarnel_e2e_tests
+  build_asan_targets "$asan_build_dir" quarnel_e2e_tests
   say "built after $(elapsed)"
   # The tests start the programs and end them with a signal, and most never read how a program
   # ended or what it wrote: every report goes to a file in sanitizer-reports/, and any file there
@@ -102,6 +102,15 @@ run_window() {
   say "real-window suite under the sanitizers passed after $(elapsed)"
 }
 
+# Builds, and runs nothing: what the address and window runs and the fuzz script use in build-asan,
+# so that CI can compile it all while the plain real-window suite runs.
+run_build() {
+  say "== building the AddressSanitizer tree ($asan_build_dir)"
+  build_asan_targets "$asan_build_dir" quarnel_unit_tests quarnel_gtk_unit_tests \
+    quarnel_e2e_tests quarnel_fuzzers
+  say "built after $(elapsed)"
+}
+
 run_memcheck() {
   local build_dir="${QUARNEL_BUILD_DIR:-$root_dir/build}"
   say "== the release program under valgrind memcheck ($build_dir)"
@@ -124,9 +133,9 @@ run_thread() {
 
 mode="${1:-all}"
 case "$mode" in
-  address | window | thread | memcheck | all) ;;
+  address | window | thread | memcheck | all | build) ;;
   *)
-    say "usage: $0 [address|window|thread|memcheck|all]"
+    say "usage: $0 [address|window|thread|memcheck|all|build]"
     exit 2
     ;;
 esac
@@ -136,6 +145,7 @@ case "$mode" in
   window | memcheck | all) install_window_packages ;;
 esac
 case "$mode" in
+  build) run_build ;;
   address) run_address ;;
   window) run_window ;;
   thread) run_thread ;;

@@ -27,8 +27,7 @@ case "$seconds" in
 esac
 
 install_clang_packages
-configure_asan_build "$build_dir"
-cmake --build "$build_dir" -j"$jobs" --target quarnel_fuzzers
+build_asan_targets "$build_dir" quarnel_fuzzers
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"

@@ -46,3 +46,17 @@ configure_asan_build() {
     -DCMAKE_C_FLAGS=-fno-sanitize-recover=undefined \
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=undefined
 }
+
+# Configures the AddressSanitizer tree in $1 and builds the targets named after it. One build at a
+# time holds the tree: CI's fuzz step may start while the real-window step is still building
+# there, and two builds of one tree would write the same files.
+build_asan_targets() {
+  local build_dir="$1"
+  shift
+  mkdir -p "$build_dir"
+  (
+    flock 9
+    configure_asan_build "$build_dir"
+    cmake --build "$build_dir" -j"$jobs" --target "$@"
+  ) 9>"$build_dir/.build-lock"
+}
