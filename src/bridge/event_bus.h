@@ -59,24 +59,6 @@ namespace quarnel::bridge {
 // Names one listener; unique across web views and native code for the whole run.
 using EventId = std::uint32_t;
 
-// The events the shell emits to pages.
-namespace builtin_events {
-inline constexpr std::string_view kResize = "halyx://resize";
-inline constexpr std::string_view kMove = "halyx://move";
-inline constexpr std::string_view kCloseRequested = "halyx://close-requested";
-inline constexpr std::string_view kDestroyed = "halyx://destroyed";
-inline constexpr std::string_view kFocus = "halyx://focus";
-inline constexpr std::string_view kBlur = "halyx://blur";
-inline constexpr std::string_view kScaleChange = "halyx://scale-change";
-inline constexpr std::string_view kThemeChanged = "halyx://theme-changed";
-inline constexpr std::string_view kDragEnter = "halyx://drag-enter";
-inline constexpr std::string_view kDragOver = "halyx://drag-over";
-inline constexpr std::string_view kDragDrop = "halyx://drag-drop";
-inline constexpr std::string_view kDragLeave = "halyx://drag-leave";
-inline constexpr std::string_view kWindowCreated = "halyx://window-created";
-inline constexpr std::string_view kWebviewCreated = "halyx://webview-created";
-}  // namespace builtin_events
-
 // The registration script, scripts/event_listen.js (the registry is the page global
 // protocol::kListenersObjectName): creates the page registry and the event's object when missing
 // (both without prototype, read-only, non-enumerable, non-configurable) and stores
@@ -158,12 +140,8 @@ class EventBus {
 
   // Whether any web view has a page listener for `event` targeted at Window or WebviewWindow
   // with `window_label` (Any and AnyLabel listeners do not count).
+  // The shell keeps a window open on a close request that its pages listen for this way.
   bool has_window_listener(std::string_view window_label, std::string_view event) const;
-  // has_window_listener(window_label, "halyx://close-requested"): when true, the shell keeps
-  // the window open on a close request.
-  bool has_close_requested_listener(std::string_view window_label) const {
-    return has_window_listener(window_label, builtin_events::kCloseRequested);
-  }
   // How many page listeners are registered, in every web view, and how many native ones.
   std::size_t page_listener_count() const;
   std::size_t native_listener_count() const;

@@ -1,45 +1,61 @@
 #include "shell/app_window.h"
 
-#include "commands/geometry_json.h"
 #include "shell/shell.h"
+#include "shell/window_events.h"
 
 namespace quarnel::shell {
 
-AppWindow::AppWindow(Shell& shell, std::string label, std::string window_origin)
-    : shell_(shell), label_(std::move(label)), window_origin_(std::move(window_origin)) {}
+AppWindow::AppWindow(Shell& shell, bridge::EventBus& events, std::string label,
+                     std::string window_origin)
+    : shell_(shell),
+      events_(events),
+      label_(std::move(label)),
+      window_origin_(std::move(window_origin)) {}
 
 AppWindow::~AppWindow() = default;
 
-bool AppWindow::on_close_requested() {
-  return shell_.handle_close_request(*this);
+void AppWindow::emit(const WindowEvent& event) {
+  report_undelivered(event.name, events_.emit_to_window(label_, event.name, event.payload));
 }
+
+bool AppWindow::on_close_requested() {
+  // A page listening for this window's close request keeps it open; the event goes out either
+  // way.
+  const bool keep_open = events_.has_window_listener(label_, window_events::kCloseRequested);
+  emit(window_events::close_requested());
+  return !keep_open;
+}
+
 void AppWindow::on_destroyed() {
   shell_.handle_destroyed(*this);
 }
+
 void AppWindow::on_resized(platform::PhysicalSize size) {
-  shell_.emit_window_event(*this, bridge::builtin_events::kResize, commands::size_json(size));
+  emit(window_events::resized(size));
 }
 
 void AppWindow::on_moved(platform::PhysicalPosition position) {
-  shell_.emit_window_event(*this, bridge::builtin_events::kMove, commands::position_json(position));
+  emit(window_events::moved(position));
 }
 
 void AppWindow::on_focus_changed(bool focused) {
-  shell_.emit_window_event(
-      *this, focused ? bridge::builtin_events::kFocus : bridge::builtin_events::kBlur);
+  emit(window_events::focus_changed(focused));
 }
 
 void AppWindow::on_scale_changed(double scale_factor, platform::PhysicalSize size) {
-  // The factor goes out as the window system reports it: one that JSON cannot hold fails the
-  // emit, which the shell reports.
-  shell_.emit_window_event(
-      *this, bridge::builtin_events::kScaleChange,
-      boost::json::object{{"scaleFactor", scale_factor}, {"size", commands::size_json(size)}});
+  emit(window_events::scale_changed(scale_factor, size));
 }
 
 void AppWindow::on_theme_changed(platform::Theme theme) {
-  shell_.emit_window_event(*this, bridge::builtin_events::kThemeChanged,
-                           theme == platform::Theme::dark ? "dark" : "light");
+  emit(window_events::theme_changed(theme));
+}
+
+void AppWindow::on_drag(const platform::DragEvent& event) {
+  // The web view is its window's whole content, so the drag is addressed to every target that
+  // carries the window's label.
+  const WindowEvent drag = window_events::drag(event);
+  report_undelivered(
+      drag.name, events_.emit_to(bridge::EventTarget::any_label(label_), drag.name, drag.payload));
 }
 
 void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
@@ -50,15 +66,15 @@ void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeReq
 void AppWindow::on_script_message(std::string text, const platform::PageDocument& sender) {
   shell_.handle_script_message(*this, std::move(text), sender);
 }
+
 void AppWindow::on_document_committed(const platform::PageDocument& document) {
   shell_.handle_document_committed(*this, document);
 }
+
 void AppWindow::on_web_process_terminated() {
   shell_.handle_web_process_terminated(*this);
 }
-void AppWindow::on_drag(const platform::DragEvent& event) {
-  shell_.handle_drag(*this, event);
-}
+
 void AppWindow::on_extra_button(const platform::ExtraButtonEvent& event) {
   shell_.handle_extra_button(*this, event);
 }

@@ -1,11 +1,15 @@
 #pragma once
-// One window of the application with its single web view, as the shell keeps it.
+// One window of the application with its single web view, as the shell keeps it. What the
+// window system reports about the window itself goes from here to the pages as built-in events
+// (shell/window_events.h); what its web view reports, and the window's end, go to the shell.
 #include <memory>
 #include <string>
 
+#include "bridge/event_bus.h"
 #include "commands/resource_table.h"
 #include "platform/window_system.h"
 #include "shell/crash_reload_pacing.h"
+#include "shell/window_events.h"
 
 namespace quarnel::shell {
 
@@ -13,7 +17,7 @@ class Shell;
 
 class AppWindow final : public platform::WindowHandler, public platform::WebViewHandler {
  public:
-  AppWindow(Shell& shell, std::string label, std::string window_origin);
+  AppWindow(Shell& shell, bridge::EventBus& events, std::string label, std::string window_origin);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
   ~AppWindow() override;
@@ -54,7 +58,11 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   void on_extra_button(const platform::ExtraButtonEvent& event) override;
 
  private:
+  // Sends the event to the listeners of this window.
+  void emit(const WindowEvent& event);
+
   Shell& shell_;
+  bridge::EventBus& events_;
   std::string label_;
   std::string window_origin_;
   std::unique_ptr<platform::NativeWindow> native_;

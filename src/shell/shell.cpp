@@ -2,17 +2,15 @@
 
 #include <cstdio>
 
-#include <boost/json/value_from.hpp>
-
 #include "base/url/url.h"
 #include "bridge/bootstrap_scripts.h"
 #include "bridge/protocol.h"
 #include "commands/builtin_modules.h"
-#include "commands/geometry_json.h"
 #include "commands/menu/default_menu.h"
 #include "commands/menu/menu_view_builder.h"
 #include "shell/asset_scheme.h"
 #include "shell/start_address.h"
+#include "shell/window_events.h"
 
 namespace quarnel::shell {
 namespace {
@@ -56,17 +54,6 @@ platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
   // A record without an icon of its own gets the definition's default window icon.
   spec.icon = app.default_window_icon;
   return spec;
-}
-
-// A built-in event that could not be delivered is reported with one line on standard error; the
-// window and the other events go on.
-void report_undelivered(std::string_view event, const Expected<void>& delivered) {
-  if (delivered) {
-    return;
-  }
-  const std::string line = "quarnel: could not deliver the event " + std::string(event) + ": " +
-                           delivered.error() + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definition) {
@@ -199,7 +186,7 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   values.freeze_prototype = definition_.configuration.app.security.freeze_prototype;
   webview.user_scripts = bridge::build_bootstrap_scripts(values);
 
-  auto window = std::make_unique<AppWindow>(*this, settings.label, window_origin(*start));
+  auto window = std::make_unique<AppWindow>(*this, *events_, settings.label, window_origin(*start));
   auto native =
       system_.create_window(window_spec_of(settings, definition_), webview, *window, *window);
   if (!native) {
@@ -210,9 +197,9 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
     std::lock_guard lock(windows_mutex_);
     windows_.emplace(settings.label, std::move(window));
   }
-  for (const std::string_view event :
-       {bridge::builtin_events::kWindowCreated, bridge::builtin_events::kWebviewCreated}) {
-    report_undelivered(event, events_->emit(event, {{"label", settings.label}}));
+  for (const WindowEvent& created : {window_events::window_created(settings.label),
+                                     window_events::webview_created(settings.label)}) {
+    report_undelivered(created.name, events_->emit(created.name, created.payload));
   }
   return {};
 }
@@ -422,49 +409,6 @@ AppWindow* Shell::find_window(std::string_view label) {
   return found != windows_.end() ? found->second.get() : nullptr;
 }
 
-bool Shell::handle_close_request(AppWindow& window) {
-  // A page listening for this window's close request keeps it open; the event goes out either
-  // way.
-  const bool keep_open = events_->has_close_requested_listener(window.label());
-  emit_window_event(window, bridge::builtin_events::kCloseRequested);
-  return !keep_open;
-}
-
-void Shell::emit_window_event(const AppWindow& window, std::string_view event,
-                              const boost::json::value& payload) {
-  report_undelivered(event, events_->emit_to_window(window.label(), event, payload));
-}
-
-void Shell::handle_drag(AppWindow& window, const platform::DragEvent& event) {
-  namespace names = bridge::builtin_events;
-  const boost::json::value position = commands::pointer_json(event.position);
-  boost::json::value payload = nullptr;
-  std::string_view name;
-  switch (event.kind) {
-    case platform::DragEvent::Kind::enter:
-      name = names::kDragEnter;
-      payload = boost::json::object{{"paths", boost::json::value_from(event.paths)},
-                                    {"position", position}};
-      break;
-    case platform::DragEvent::Kind::over:
-      name = names::kDragOver;
-      payload = boost::json::object{{"position", position}};
-      break;
-    case platform::DragEvent::Kind::drop:
-      name = names::kDragDrop;
-      payload = boost::json::object{{"paths", boost::json::value_from(event.paths)},
-                                    {"position", position}};
-      break;
-    case platform::DragEvent::Kind::leave:
-      name = names::kDragLeave;
-      break;
-  }
-  // The web view is its window's whole content, so the drag is addressed to every target that
-  // carries the window's label.
-  report_undelivered(
-      name, events_->emit_to(bridge::EventTarget::any_label(window.label()), name, payload));
-}
-
 void Shell::handle_destroyed(AppWindow& window) {
   // The native window is gone; the entry leaves the registry on the next turn of the loop, out
   // of the window system's own destroy handling.
@@ -484,8 +428,8 @@ void Shell::handle_destroyed(AppWindow& window) {
       retired_window_tables_.push_back(removed->window_resources());
       retired_webview_tables_.push_back(removed->webview_resources());
     }
-    report_undelivered(bridge::builtin_events::kDestroyed,
-                       events_->emit_to_window(label, bridge::builtin_events::kDestroyed));
+    report_undelivered(window_events::kDestroyed,
+                       events_->emit_to_window(label, window_events::kDestroyed));
     removed.reset();
     if (none_left) {
       system_.quit();  // exit requested; nothing prevents it

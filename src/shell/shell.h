@@ -72,7 +72,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   HeldCounts held_counts() const;
 
   // Called by AppWindow on the main thread.
-  bool handle_close_request(AppWindow& window);
   void handle_destroyed(AppWindow& window);
   void handle_scheme_request(AppWindow& window, const std::string& scheme,
                              platform::SchemeRequest request, platform::SchemeResponder responder);
@@ -86,10 +85,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
                          std::string script);
   void handle_web_process_terminated(AppWindow& window);
   void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
-  // Window events reported by the window system, passed on to the pages as built-in events.
-  void emit_window_event(const AppWindow& window, std::string_view event,
-                         const boost::json::value& payload = nullptr);
-  void handle_drag(AppWindow& window, const platform::DragEvent& event);
 
   // The system's terminate request: the run ends with status 0, no window events.
   void terminate();

@@ -367,15 +367,16 @@ TEST(EventBus, NativeListenersRunAfterThePageListeners) {
   bus.listen("main", 0, name("e"), EventTarget::any(), 1).value();
   bus.listen("second", 0, name("e"), EventTarget::any(), 1).value();
   std::vector<std::string> payloads;
-  const EventId native = bus.listen_native("e",
-                                           [&](const NativeEvent& event) {
-                                             pages.log.push_back("native");
-                                             EXPECT_EQ(event.name, "e");
-                                             payloads.emplace_back(event.payload_json);
-                                             // A native listener may use the bus.
-                                             EXPECT_FALSE(bus.has_close_requested_listener("main"));
-                                           })
-                             .value();
+  const EventId native =
+      bus.listen_native("e",
+                        [&](const NativeEvent& event) {
+                          pages.log.push_back("native");
+                          EXPECT_EQ(event.name, "e");
+                          payloads.emplace_back(event.payload_json);
+                          // A native listener may use the bus.
+                          EXPECT_FALSE(bus.has_window_listener("main", "halyx://close-requested"));
+                        })
+          .value();
   bus.listen_native("other", [&](const NativeEvent&) { pages.log.push_back("other"); }).value();
   pages.log.clear();
   ASSERT_TRUE(bus.emit("e", json::parse("[1,2]")));
@@ -452,12 +453,12 @@ TEST(EventBus, CloseRequestedListenerQuestion) {
     FakePages pages;
     pages.live = {"main", "other"};
     EventBus bus(pages);
-    EXPECT_FALSE(bus.has_close_requested_listener("main"));
+    EXPECT_FALSE(bus.has_window_listener("main", "halyx://close-requested"));
     // Registered from another web view: any web view's listener counts.
     const EventId id = bus.listen("other", 0, name(c.event), c.target, 1).value();
-    EXPECT_EQ(bus.has_close_requested_listener("main"), c.keeps_main_open);
+    EXPECT_EQ(bus.has_window_listener("main", "halyx://close-requested"), c.keeps_main_open);
     bus.unlisten(c.event, id);
-    EXPECT_FALSE(bus.has_close_requested_listener("main"));
+    EXPECT_FALSE(bus.has_window_listener("main", "halyx://close-requested"));
   }
 }
 
@@ -482,7 +483,7 @@ TEST(EventBus, ListenersEndWithTheirDocumentAndOnlyTheShowingDocumentRegisters) 
       bus.listen("main", 1, name("halyx://close-requested"), EventTarget::window("main"), 1)
           .value();
   bus.listen("second", 7, name("e"), EventTarget::any(), 2).value();
-  EXPECT_TRUE(bus.has_close_requested_listener("main"));
+  EXPECT_TRUE(bus.has_window_listener("main", "halyx://close-requested"));
   ASSERT_TRUE(bus.emit("halyx://close-requested"));
   // Every script names the document it is for.
   EXPECT_EQ(pages.documents, (std::vector<platform::DocumentId>{1, 7, 1}));
@@ -490,7 +491,7 @@ TEST(EventBus, ListenersEndWithTheirDocumentAndOnlyTheShowingDocumentRegisters) 
   // A new document in "main" (a reload as much as another site): its listeners end there, the
   // other web view's stay.
   bus.begin_document("main", 2);
-  EXPECT_FALSE(bus.has_close_requested_listener("main"));
+  EXPECT_FALSE(bus.has_window_listener("main", "halyx://close-requested"));
   pages.runs.clear();
   ASSERT_TRUE(bus.emit("halyx://close-requested"));
   ASSERT_TRUE(bus.emit("e"));
@@ -505,9 +506,9 @@ TEST(EventBus, ListenersEndWithTheirDocumentAndOnlyTheShowingDocumentRegisters) 
           .value();
   EXPECT_GT(late, kept);
   EXPECT_TRUE(pages.runs.empty());
-  EXPECT_FALSE(bus.has_close_requested_listener("main"));
+  EXPECT_FALSE(bus.has_window_listener("main", "halyx://close-requested"));
   bus.listen("main", 2, name("halyx://close-requested"), EventTarget::window("main"), 4).value();
-  EXPECT_TRUE(bus.has_close_requested_listener("main"));
+  EXPECT_TRUE(bus.has_window_listener("main", "halyx://close-requested"));
   EXPECT_EQ(pages.documents.back(), 2u);
 }
 
