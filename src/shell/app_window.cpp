@@ -1,13 +1,12 @@
 #include "shell/app_window.h"
 
-#include "shell/shell.h"
 #include "shell/window_events.h"
 
 namespace quarnel::shell {
 
-AppWindow::AppWindow(Shell& shell, bridge::EventBus& events, std::string label,
+AppWindow::AppWindow(WindowOwner& owner, bridge::EventBus& events, std::string label,
                      std::string window_origin)
-    : shell_(shell),
+    : owner_(owner),
       events_(events),
       label_(std::move(label)),
       window_origin_(std::move(window_origin)) {}
@@ -27,7 +26,7 @@ bool AppWindow::on_close_requested() {
 }
 
 void AppWindow::on_destroyed() {
-  shell_.handle_destroyed(*this);
+  owner_.handle_destroyed(*this);
 }
 
 void AppWindow::on_resized(platform::PhysicalSize size) {
@@ -60,23 +59,23 @@ void AppWindow::on_drag(const platform::DragEvent& event) {
 
 void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
                                   platform::SchemeResponder responder) {
-  shell_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
+  owner_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
 }
 
 void AppWindow::on_script_message(std::string text, const platform::PageDocument& sender) {
-  shell_.handle_script_message(*this, std::move(text), sender);
+  owner_.handle_script_message(*this, std::move(text), sender);
 }
 
 void AppWindow::on_document_committed(const platform::PageDocument& document) {
-  shell_.handle_document_committed(*this, document);
+  owner_.handle_document_committed(*this, document);
 }
 
 void AppWindow::on_web_process_terminated() {
-  shell_.handle_web_process_terminated(*this);
+  owner_.handle_web_process_terminated(*this);
 }
 
 void AppWindow::on_extra_button(const platform::ExtraButtonEvent& event) {
-  shell_.handle_extra_button(*this, event);
+  owner_.handle_extra_button(*this, event);
 }
 
 }  // namespace quarnel::shell

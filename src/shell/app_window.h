@@ -1,7 +1,8 @@
 #pragma once
 // One window of the application with its single web view, as the shell keeps it. What the
 // window system reports about the window itself goes from here to the pages as built-in events
-// (shell/window_events.h); what its web view reports, and the window's end, go to the shell.
+// (shell/window_events.h); what its web view reports, and the window's end, go to its owner,
+// the shell.
 #include <memory>
 #include <string>
 
@@ -13,11 +14,31 @@
 
 namespace quarnel::shell {
 
-class Shell;
+class AppWindow;
+
+// What a window hands on: its end, and what its web view reports. Main thread.
+class WindowOwner {
+ public:
+  virtual void handle_destroyed(AppWindow& window) = 0;
+  virtual void handle_scheme_request(AppWindow& window, const std::string& scheme,
+                                     platform::SchemeRequest request,
+                                     platform::SchemeResponder responder) = 0;
+  virtual void handle_script_message(AppWindow& window, std::string text,
+                                     const platform::PageDocument& sender) = 0;
+  // A new document shows in the window: what the document before it registered ends.
+  virtual void handle_document_committed(AppWindow& window,
+                                         const platform::PageDocument& document) = 0;
+  virtual void handle_web_process_terminated(AppWindow& window) = 0;
+  virtual void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) = 0;
+
+ protected:
+  ~WindowOwner() = default;
+};
 
 class AppWindow final : public platform::WindowHandler, public platform::WebViewHandler {
  public:
-  AppWindow(Shell& shell, bridge::EventBus& events, std::string label, std::string window_origin);
+  AppWindow(WindowOwner& owner, bridge::EventBus& events, std::string label,
+            std::string window_origin);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
   ~AppWindow() override;
@@ -61,7 +82,7 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   // Sends the event to the listeners of this window.
   void emit(const WindowEvent& event);
 
-  Shell& shell_;
+  WindowOwner& owner_;
   bridge::EventBus& events_;
   std::string label_;
   std::string window_origin_;

@@ -8,9 +8,9 @@
 #include "commands/builtin_modules.h"
 #include "commands/menu/default_menu.h"
 #include "commands/menu/menu_view_builder.h"
-#include "shell/asset_scheme.h"
 #include "shell/start_address.h"
 #include "shell/window_events.h"
+#include "shell/window_specs.h"
 
 namespace quarnel::shell {
 namespace {
@@ -22,38 +22,6 @@ url::Url base_address_of(const definition::AppDefinition& definition) {
     return *front_end;
   }
   return *url::Url::parse(protocol::kLocalOrigin);
-}
-
-platform::WindowSpec window_spec_of(const definition::WindowSettings& s,
-                                    const definition::AppDefinition& app) {
-  platform::WindowSpec spec;
-  spec.label = s.label;
-  spec.title = s.title;
-  spec.width = s.width;
-  spec.height = s.height;
-  spec.x = s.x;
-  spec.y = s.y;
-  spec.min_width = s.min_width;
-  spec.min_height = s.min_height;
-  spec.max_width = s.max_width;
-  spec.max_height = s.max_height;
-  spec.center = s.center;
-  spec.resizable = s.resizable;
-  spec.maximizable = s.maximizable;
-  spec.minimizable = s.minimizable;
-  spec.closable = s.closable;
-  spec.visible = s.visible;
-  spec.focus = s.focus;
-  spec.focusable = s.focusable;
-  spec.decorations = s.decorations;
-  spec.fullscreen = s.fullscreen;
-  spec.maximized = s.maximized;
-  spec.always_on_top = s.always_on_top;
-  spec.visible_on_all_workspaces = s.visible_on_all_workspaces;
-  spec.theme = s.theme;
-  // A record without an icon of its own gets the definition's default window icon.
-  spec.icon = app.default_window_icon;
-  return spec;
 }
 
 bridge::LocalPageRule local_page_rule(const definition::AppDefinition& definition) {
@@ -86,6 +54,7 @@ Shell::Shell(ShellSettings settings, definition::AppDefinition definition,
   dispatcher_ =
       std::make_unique<bridge::Dispatcher>(settings_.invoke_key, local_page_rule(definition_),
                                            *definition_.access_policy, std::move(*modules));
+  schemes_ = std::make_unique<SchemeRouter>(definition_, *dispatcher_, windows_);
 }
 
 Shell::~Shell() {
@@ -152,11 +121,8 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
   if (settings.parent && find_window(*settings.parent) == nullptr) {
     return fail("window not found");
   }
-  {
-    std::lock_guard lock(windows_mutex_);
-    if (windows_.count(settings.label) != 0) {
-      return fail("a window with label `" + settings.label + "` already exists");
-    }
+  if (windows_.contains(settings.label)) {
+    return fail("a window with label `" + settings.label + "` already exists");
   }
   auto start = resolve_start_address(settings.url, base_address_);
   if (!start) {
@@ -166,46 +132,21 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
     return fail("runtime error: a web view cannot start at a data address");
   }
 
-  platform::WebViewSpec webview;
-  webview.label = settings.label;
-  webview.start_url = start->href();
-  webview.user_agent = settings.user_agent;
-  webview.incognito = settings.incognito;
-  webview.focus = settings.focus;
-  webview.drag_drop_enabled = settings.drag_drop_enabled;
-  webview.javascript_disabled = settings.javascript_disabled;
-  webview.schemes = {std::string(protocol::kAssetScheme), std::string(protocol::kInvokeScheme)};
-  // Its documents are judged local, so no other site may open one.
-  webview.guarded_schemes = {std::string(protocol::kAssetScheme)};
-  webview.message_handler = protocol::kMessageHandler;
-  bridge::BootstrapValues values;
-  values.invoke_key = settings_.invoke_key;
-  values.window_label = settings.label;
-  values.webview_label = settings.label;
-  values.zoom_hotkeys = settings.zoom_hotkeys_enabled;
-  values.freeze_prototype = definition_.configuration.app.security.freeze_prototype;
-  webview.user_scripts = bridge::build_bootstrap_scripts(values);
-
-  auto window = std::make_unique<AppWindow>(*this, *events_, settings.label, window_origin(*start));
-  auto native =
-      system_.create_window(window_spec_of(settings, definition_), webview, *window, *window);
+  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), *events_,
+                                            settings.label, window_origin(*start));
+  auto native = system_.create_window(
+      window_spec_of(settings, definition_),
+      webview_spec_of(settings, *start, settings_.invoke_key, definition_), *window, *window);
   if (!native) {
     return fail("runtime error: " + native.error());
   }
   window->attach(std::move(*native));
-  {
-    std::lock_guard lock(windows_mutex_);
-    windows_.emplace(settings.label, std::move(window));
-  }
+  windows_.add(std::move(window));
   for (const WindowEvent& created : {window_events::window_created(settings.label),
                                      window_events::webview_created(settings.label)}) {
     report_undelivered(created.name, events_->emit(created.name, created.payload));
   }
   return {};
-}
-
-bridge::CallerContext Shell::caller_of(const AppWindow& window, platform::DocumentId document) {
-  return {window.label(), window.webview_label(), document};
 }
 
 void Shell::handle_script_message(AppWindow& window, std::string text,
@@ -219,15 +160,9 @@ void Shell::handle_script_message(AppWindow& window, std::string text,
   if (!page) {
     page = url::Url::parse("about:blank");
   }
-  bridge::ScriptEvaluator answer = [this, label = window.webview_label(),
-                                    sender](std::string script) {
-    (void)main_thread().run_here_or_post(
-        [this, label, sender, script = std::move(script)]() mutable {
-          run_answer_script(label, sender, std::move(script));
-        });
-  };
-  bridge::serve_channel_message(*dispatcher_, text, *page, caller_of(window, sender.id),
-                                std::move(answer));
+  bridge::serve_channel_message(*dispatcher_, text, *page,
+                                {window.label(), window.webview_label(), sender.id},
+                                scripts_.answers_to(window.webview_label(), sender));
 }
 
 void Shell::handle_document_committed(AppWindow& window, const platform::PageDocument& document) {
@@ -235,24 +170,6 @@ void Shell::handle_document_committed(AppWindow& window, const platform::PageDoc
   // menu channels it registered here.
   events_->begin_document(window.webview_label(), document.id);
   menus_.channels().begin_document(window.webview_label(), document.id);
-}
-
-void Shell::run_answer_script(const std::string& webview_label,
-                              const platform::PageDocument& sender, std::string script) {
-  // An answer is a script run in whatever document shows when it is ready: it goes only to the
-  // sender or to one of the sender's origin (a reload of it, which warns of callbacks it lacks),
-  // never to a page of another origin that the window went to meanwhile, nor from or to a
-  // document whose origin is opaque unless it is the sender itself.
-  platform::NativeWebView* webview = native_webview(webview_label);
-  if (webview == nullptr) {
-    return;
-  }
-  const platform::PageDocument showing = webview->document();
-  if (showing.id != sender.id && (showing.opaque_origin || sender.opaque_origin ||
-                                  !url::same_origin(showing.address, sender.address))) {
-    return;
-  }
-  webview->evaluate_script_in(showing.id, std::move(script));
 }
 
 void Shell::handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) {
@@ -294,99 +211,51 @@ platform::NativeWebView* Shell::native_webview(std::string_view label) {
   return window != nullptr ? &window->webview() : nullptr;
 }
 
+std::vector<std::string> Shell::window_labels() const {
+  return windows_.labels();
+}
+
 std::vector<commands::WebviewEntry> Shell::webviews() const {
-  std::lock_guard lock(windows_mutex_);
-  std::vector<commands::WebviewEntry> entries;
-  for (const auto& [label, window] : windows_) {
-    entries.push_back({label, window->webview_label()});
-  }
-  return entries;
+  return windows_.webviews();
 }
 
 std::optional<std::string> Shell::window_of_webview(std::string_view webview_label) const {
-  std::lock_guard lock(windows_mutex_);
-  auto found = windows_.find(webview_label);
-  if (found == windows_.end()) {
-    return std::nullopt;
-  }
-  return found->second->label();
+  return windows_.window_of_webview(webview_label);
 }
 
 Expected<void> Shell::evaluate_script(std::string_view webview_label, std::string script) {
-  {
-    std::lock_guard lock(windows_mutex_);
-    if (windows_.find(webview_label) == windows_.end()) {
-      return fail("webview not found");
-    }
-  }
-  return main_thread().run_here_or_post(
-      [this, label = std::string(webview_label), script = std::move(script)]() mutable {
-        if (platform::NativeWebView* webview = native_webview(label)) {
-          webview->evaluate_script(std::move(script));
-        }
-      });
+  return scripts_.evaluate(webview_label, std::move(script));
 }
 
 Expected<void> Shell::evaluate_in_document(std::string_view webview_label,
                                            platform::DocumentId document, std::string script) {
-  {
-    std::lock_guard lock(windows_mutex_);
-    if (windows_.find(webview_label) == windows_.end()) {
-      return fail("webview not found");
-    }
-  }
-  if (document == 0) {
-    return {};  // for a document that is not known: it is gone
-  }
-  return main_thread().run_here_or_post(
-      [this, label = std::string(webview_label), document, script = std::move(script)]() mutable {
-        if (platform::NativeWebView* webview = native_webview(label)) {
-          webview->evaluate_script_in(document, std::move(script));
-        }
-      });
+  return scripts_.evaluate_in_document(webview_label, document, std::move(script));
 }
 
 Expected<void> Shell::run_script(std::string_view webview_label, platform::DocumentId document,
                                  std::string script) {
-  return evaluate_in_document(webview_label, document, std::move(script));
+  return scripts_.evaluate_in_document(webview_label, document, std::move(script));
 }
 
 std::optional<std::vector<std::string>> Shell::live_webviews() const {
-  std::lock_guard lock(windows_mutex_);
-  std::vector<std::string> labels;
-  for (const auto& [label, window] : windows_) {
-    labels.push_back(window->webview_label());
-  }
-  return labels;
+  return windows_.webview_labels();
 }
 
 std::shared_ptr<commands::ResourceTable> Shell::window_resources(std::string_view label) {
-  std::lock_guard lock(windows_mutex_);
-  auto found = windows_.find(label);
-  return found != windows_.end() ? found->second->window_resources() : nullptr;
+  return windows_.window_resources(label);
 }
 
 std::shared_ptr<commands::ResourceTable> Shell::webview_resources(std::string_view label) {
-  std::lock_guard lock(windows_mutex_);
-  auto found = windows_.find(label);
-  return found != windows_.end() ? found->second->webview_resources() : nullptr;
+  return windows_.webview_resources(label);
+}
+
+AppWindow* Shell::find_window(std::string_view label) {
+  return windows_.find(label);
 }
 
 HeldCounts Shell::held_counts() const {
   HeldCounts counts;
-  counts.resources = app_resources_.size();
-  {
-    std::lock_guard lock(windows_mutex_);
-    for (const auto& [label, window] : windows_) {
-      counts.resources += window->window_resources()->size() + window->webview_resources()->size();
-    }
-  }
-  for (const auto& table : retired_window_tables_) {
-    counts.resources += table->size();
-  }
-  for (const auto& table : retired_webview_tables_) {
-    counts.resources += table->size();
-  }
+  counts.resources = app_resources_.size() + windows_.resource_count();
   counts.page_listeners = events_->page_listener_count();
   counts.native_listeners = events_->native_listener_count();
   counts.channel_values = channel_queue_->size();
@@ -394,40 +263,16 @@ HeldCounts Shell::held_counts() const {
   return counts;
 }
 
-std::vector<std::string> Shell::window_labels() const {
-  std::lock_guard lock(windows_mutex_);
-  std::vector<std::string> labels;
-  for (const auto& [label, window] : windows_) {
-    labels.push_back(label);
-  }
-  return labels;
-}
-
-AppWindow* Shell::find_window(std::string_view label) {
-  std::lock_guard lock(windows_mutex_);
-  auto found = windows_.find(label);
-  return found != windows_.end() ? found->second.get() : nullptr;
-}
-
 void Shell::handle_destroyed(AppWindow& window) {
   // The native window is gone; the entry leaves the registry on the next turn of the loop, out
   // of the window system's own destroy handling.
   std::string label = window.label();
   (void)main_thread().post([this, label = std::move(label)] {
-    std::unique_ptr<AppWindow> removed;
-    bool none_left = false;
-    {
-      std::lock_guard lock(windows_mutex_);
-      auto found = windows_.find(label);
-      if (found == windows_.end()) {
-        return;
-      }
-      removed = std::move(found->second);
-      windows_.erase(found);
-      none_left = windows_.empty();
-      retired_window_tables_.push_back(removed->window_resources());
-      retired_webview_tables_.push_back(removed->webview_resources());
+    std::unique_ptr<AppWindow> removed = windows_.remove(label);
+    if (removed == nullptr) {
+      return;
     }
+    const bool none_left = windows_.empty();
     report_undelivered(window_events::kDestroyed,
                        events_->emit_to_window(label, window_events::kDestroyed));
     removed.reset();
@@ -440,29 +285,7 @@ void Shell::handle_destroyed(AppWindow& window) {
 void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
                                   platform::SchemeRequest request,
                                   platform::SchemeResponder responder) {
-  if (scheme == protocol::kAssetScheme) {
-    responder.respond(serve_local_asset(request.uri, window.window_origin(), definition_));
-    return;
-  }
-  if (scheme == protocol::kInvokeScheme) {
-    // Only a POST needs the web view; a preflight or a wrong method is answered regardless.
-    if (request.method == "POST" && find_window(window.webview_label()) == nullptr) {
-      responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));
-      return;
-    }
-    // The call is the showing document's when it comes from the showing document's origin; one
-    // from another origin (a document the window has left) is of no document known.
-    platform::DocumentId document = 0;
-    if (platform::NativeWebView* webview = native_webview(window.webview_label())) {
-      const platform::PageDocument showing = webview->document();
-      const auto origin = request.headers.find(protocol::kOriginHeader);
-      if (origin && !showing.opaque_origin && url::same_origin(showing.address, *origin)) {
-        document = showing.id;
-      }
-    }
-    bridge::serve_scheme_request(*dispatcher_, std::move(request), caller_of(window, document),
-                                 std::move(responder));
-  }
+  schemes_->route(window, scheme, std::move(request), std::move(responder));
 }
 
 void Shell::handle_web_process_terminated(AppWindow& window) {
@@ -495,21 +318,7 @@ void Shell::release_page_objects() {
   released_ = true;
   // The application's table, then each window's, then each web view's.
   app_resources_.clear();
-  std::vector<std::shared_ptr<commands::ResourceTable>> window_tables = retired_window_tables_;
-  std::vector<std::shared_ptr<commands::ResourceTable>> webview_tables = retired_webview_tables_;
-  {
-    std::lock_guard lock(windows_mutex_);
-    for (const auto& [label, window] : windows_) {
-      window_tables.push_back(window->window_resources());
-      webview_tables.push_back(window->webview_resources());
-    }
-  }
-  for (auto& table : window_tables) {
-    table->clear();
-  }
-  for (auto& table : webview_tables) {
-    table->clear();
-  }
+  windows_.clear_resources();
 }
 
 }  // namespace quarnel::shell

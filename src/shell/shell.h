@@ -1,10 +1,9 @@
 #pragma once
-// The window shell: owns the definition, the windows, the event loop and the bridge, and turns
-// what the window system reports into the application's behaviour.
-#include <atomic>
-#include <map>
+// The window shell: runs the event loop and the exit steps, makes the windows the definition
+// asks for, and wires the pieces that do the rest (the window registry, page scripts, scheme
+// routing, the event bus, menus and the dispatcher), serving the command modules and the event
+// bus through their two interfaces.
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +19,10 @@
 #include "platform/task_pool.h"
 #include "platform/window_system.h"
 #include "shell/app_window.h"
+#include "shell/page_scripts.h"
+#include "shell/scheme_routing.h"
 #include "shell/shell_settings.h"
+#include "shell/window_registry.h"
 
 namespace quarnel::shell {
 
@@ -39,7 +41,7 @@ struct ShellOutcome {
   std::string fatal_message;
 };
 
-class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
+class Shell final : public commands::AppRuntime, public bridge::ScriptSink, private WindowOwner {
  public:
   Shell(ShellSettings settings, definition::AppDefinition definition,
         platform::WindowSystem& system);
@@ -71,21 +73,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   // Main thread only.
   HeldCounts held_counts() const;
 
-  // Called by AppWindow on the main thread.
-  void handle_destroyed(AppWindow& window);
-  void handle_scheme_request(AppWindow& window, const std::string& scheme,
-                             platform::SchemeRequest request, platform::SchemeResponder responder);
-  void handle_script_message(AppWindow& window, std::string text,
-                             const platform::PageDocument& sender);
-  // A new document shows in `window`: what the document before it registered ends.
-  void handle_document_committed(AppWindow& window, const platform::PageDocument& document);
-  // Runs the answer to a message-channel call of document `sender` in the web view, if the
-  // document showing there is that one or has its origin (neither being opaque).
-  void run_answer_script(const std::string& webview_label, const platform::PageDocument& sender,
-                         std::string script);
-  void handle_web_process_terminated(AppWindow& window);
-  void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event);
-
   // The system's terminate request: the run ends with status 0, no window events.
   void terminate();
 
@@ -113,10 +100,20 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   std::optional<std::vector<std::string>> live_webviews() const override;
 
  private:
+  // WindowOwner, on the main thread.
+  void handle_destroyed(AppWindow& window) override;
+  void handle_scheme_request(AppWindow& window, const std::string& scheme,
+                             platform::SchemeRequest request,
+                             platform::SchemeResponder responder) override;
+  void handle_script_message(AppWindow& window, std::string text,
+                             const platform::PageDocument& sender) override;
+  void handle_document_committed(AppWindow& window,
+                                 const platform::PageDocument& document) override;
+  void handle_web_process_terminated(AppWindow& window) override;
+  void handle_extra_button(AppWindow& window, const platform::ExtraButtonEvent& event) override;
+
   Expected<void> create_window(const definition::WindowSettings& settings);
   void finish_setup_failed(std::string message);
-  // A call from document `document` of `window`'s web view.
-  bridge::CallerContext caller_of(const AppWindow& window, platform::DocumentId document);
   void close_event_loop();
   void release_page_objects();
 
@@ -128,17 +125,14 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink {
   std::optional<std::string> fatal_;
 
   platform::TaskPool tasks_;
+  WindowRegistry windows_;
+  PageScripts scripts_{windows_, system_.main_thread()};
   std::shared_ptr<bridge::ChannelDataQueue> channel_queue_;
   std::shared_ptr<bridge::EventBus> events_;
   commands::menu::AppMenus menus_;
   std::unique_ptr<bridge::Dispatcher> dispatcher_;
+  std::unique_ptr<SchemeRouter> schemes_;
   commands::ResourceTable app_resources_;
-
-  mutable std::mutex windows_mutex_;
-  std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
-  // Tables of windows that are gone, kept until the end of the run.
-  std::vector<std::shared_ptr<commands::ResourceTable>> retired_window_tables_;
-  std::vector<std::shared_ptr<commands::ResourceTable>> retired_webview_tables_;
 
   bool released_ = false;
 };
