@@ -7,14 +7,19 @@
 
 namespace quarnel::app {
 
-int run() {
+int run(const RunHooks& hooks) {
   auto settings = shell::ShellSettings::create_default(platform::system_random());
   if (!settings) {
     fatal(settings.error());
   }
   definition::AppDefinition definition =
-      build_definition_on_worker([](definition::AssetSet assets) {
-        return definition::build_app_definition(std::move(assets), compiled_front_end_address());
+      build_definition_on_worker([&hooks](definition::AssetSet assets) {
+        auto built =
+            definition::build_app_definition(std::move(assets), compiled_front_end_address());
+        if (built && hooks.adjust_definition) {
+          hooks.adjust_definition(*built);
+        }
+        return built;
       });
 
   auto system = platform::gtk::make_gtk_window_system(
@@ -25,7 +30,14 @@ int run() {
     fatal("error while running halyx application: " + system.error());
   }
   shell::Shell shell(std::move(*settings), std::move(definition), **system);
+  std::function<void()> after_loop;
+  if (hooks.before_loop) {
+    after_loop = hooks.before_loop(shell);
+  }
   const shell::ShellOutcome outcome = shell.run();
+  if (after_loop) {
+    after_loop();
+  }
   if (outcome.status != 0) {
     fatal(outcome.fatal_message);
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "bridge/carrier_entry.h"
 #include "bridge/dispatcher.h"
 #include "definition/app_definition.h"
 #include "platform/http.h"

@@ -122,10 +122,18 @@ void Notifications::another_origin_is_asked() {
   ASSERT_TRUE(wait_until([&] { return session().server().latest_page() != before; }));
   ASSERT_EQ(session().eval("return location.hostname;"), "localhost");
   EXPECT_EQ(session().eval("return Notification.permission;"), "default");
-  const std::string click = "xdotool mousemove --sync " +
-                            std::to_string(button.as_array()[0].as_int64()) + " " +
-                            std::to_string(button.as_array()[1].as_int64()) + " click 1";
-  ASSERT_EQ(std::system(click.c_str()), 0) << click;
+  // The window on top, and the pointer coming in from elsewhere, so that the new document sees
+  // it over the button before the click (it may already rest there from the page before).
+  const std::string move = "xdotool windowactivate --sync " + std::to_string(window_id()) +
+                           " mousemove --sync 0 0 mousemove --sync " +
+                           std::to_string(button.as_array()[0].as_int64()) + " " +
+                           std::to_string(button.as_array()[1].as_int64());
+  ASSERT_EQ(std::system(move.c_str()), 0) << move;
+  ASSERT_EQ(session().eval(R"(return await waitFor(
+      () => document.getElementById("ask").matches(":hover"), "the pointer over the button");)"),
+            true);
+  ASSERT_EQ(std::system("xdotool click 1"), 0);
+  ASSERT_EQ(session().eval(R"(return await waitFor(() => answer !== null, "the click");)"), true);
   const std::string question = "Allow " + origin + " to show notifications?";
   ASSERT_TRUE(wait_until([&] {
     return !accessible_objects(probe_->tree(), [&](const boost::json::object& o) {

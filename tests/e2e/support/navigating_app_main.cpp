@@ -7,11 +7,7 @@
 #include <csignal>
 #include <string>
 
-#include "app/definition_worker.h"
-#include "app/fatal.h"
 #include "app/run.h"
-#include "platform/gtk/gtk_backend.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -28,25 +24,8 @@ gboolean load_front_end(gpointer data) {
 }  // namespace
 
 int main() {
-  auto settings = shell::ShellSettings::create_default(platform::system_random());
-  if (!settings) {
-    app::fatal(settings.error());
-  }
-  definition::AppDefinition definition =
-      app::build_definition_on_worker([](definition::AssetSet assets) {
-        return definition::build_app_definition(std::move(assets),
-                                                app::compiled_front_end_address());
-      });
-  auto system = platform::gtk::make_gtk_window_system();
-  if (!system) {
-    app::fatal(system.error());
-  }
-  shell::Shell shell(std::move(*settings), std::move(definition), **system);
-  const guint source = g_unix_signal_add(SIGUSR2, &load_front_end, &shell);
-  const shell::ShellOutcome outcome = shell.run();
-  g_source_remove(source);
-  if (outcome.status != 0) {
-    app::fatal(outcome.fatal_message);
-  }
-  return 0;
+  return app::run({.before_loop = [](shell::Shell& shell) -> std::function<void()> {
+    const guint source = g_unix_signal_add(SIGUSR2, &load_front_end, &shell);
+    return [source] { g_source_remove(source); };
+  }});
 }
