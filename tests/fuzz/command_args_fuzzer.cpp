@@ -21,6 +21,7 @@
 #include "bridge/command_args.h"
 #include "commands/image_resource.h"
 #include "commands/menu/menu_builder.h"
+#include "commands/menu/menu_channels.h"
 #include "commands/menu/menu_specs.h"
 #include "commands/resource_table.h"
 #include "platform/secure_random.h"
@@ -53,6 +54,7 @@ class CountingRandom final : public platform::RandomSource {
 struct CallerTable {
   CountingRandom random;
   commands::ResourceTable table{random};
+  commands::menu::MenuChannelMap channels;
 
   CallerTable() {
     (void)table.add(
@@ -99,7 +101,7 @@ void menu_specs(const bridge::RequestBody& body, std::uint8_t) {
     return;
   }
   CallerTable caller;
-  commands::menu::MenuBuilder builder(caller.table, "Fuzz");
+  commands::menu::MenuBuilder builder(caller.table, "Fuzz", caller.channels);
   for (auto& spec : *specs) {
     (void)builder.from_spec(std::move(spec));
   }
@@ -114,7 +116,7 @@ void menu_options(const bridge::RequestBody& body, std::uint8_t kind_byte) {
   constexpr MenuKind kKinds[] = {MenuKind::menu,    MenuKind::menu_item, MenuKind::predefined,
                                  MenuKind::submenu, MenuKind::check,     MenuKind::icon};
   CallerTable caller;
-  commands::menu::MenuBuilder builder(caller.table, "Fuzz");
+  commands::menu::MenuBuilder builder(caller.table, "Fuzz", caller.channels);
   (void)builder.from_options(kKinds[kind_byte % std::size(kKinds)], std::move(*options));
 }
 
