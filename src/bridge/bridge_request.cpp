@@ -434,16 +434,15 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
   if (!key) {
     return fail(std::move(key).error());
   }
-  const auto payload = message.find("payload");
-  if (payload == message.end()) {
-    return fail("missing message member `payload`");
-  }
-
   out.command_key = std::move(*cmd);
   out.callback = *callback;
   out.error = *error;
   out.url = page_url;
-  out.body = std::move(payload->value());
+  if (const auto payload = message.find("payload"); payload != message.end()) {
+    out.body = std::move(payload->value());
+  } else {
+    out.refusal = "missing message member `payload`";
+  }
   out.headers = std::move(*headers);
   out.invoke_key = std::move(*key);
   return out;

@@ -42,6 +42,9 @@ struct BridgeRequest {
   ByteArrayArguments byte_arrays;
   platform::HttpHeaders headers;
   std::string invoke_key;
+  // Set when the call cannot be made but can be answered (a message without "payload"): the
+  // text it is refused with through its error callback, once its key is found right.
+  std::optional<std::string> refusal;
 };
 
 // Reads a POST on the "ipc" scheme. The steps run in this order and the first failure ends the
@@ -97,6 +100,8 @@ std::string body_too_large_text();
 // optional "headers", an object of strings, and "customProtocolIpcBlocked", a boolean). Other
 // members are ignored. `page_url` is the address of the page shown in the web view. A failure
 // carries the JSON reader's message, or names the member that is missing or of the wrong type.
+// A message whose only fault is a missing "payload" names its callbacks and key, so it reads,
+// with `refusal` holding "missing message member `payload`" and a null body.
 Expected<BridgeRequest> read_channel_message(std::string_view text, const url::Url& page_url);
 
 // "console.error(<message>)" with the message written as a JSON string: what the page runs when

@@ -26,6 +26,10 @@ void Dispatcher::dispatch(BridgeRequest request, CommandRoute route, CallerConte
     refuse_wrong_key(responder);
     return;
   }
+  if (request.refusal) {
+    responder.reject(*request.refusal);
+    return;
+  }
 
   const Decision decision =
       authorize({request.command_key, request.url, caller.window_label, caller.webview_label},

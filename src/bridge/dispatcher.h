@@ -37,10 +37,11 @@ class Dispatcher {
   //   1. the call's invoke key must equal this run's key byte for byte; otherwise one line goes
   //      to standard error (kWrongKeyDiagnostic, naming neither key), the answer is withheld and
   //      nothing else happens;
-  //   2. authorize(); a refusal is answered as an error carrying its text as a JSON string;
-  //   3. a module command goes to its module, which answers; if the module does not serve the
+  //   2. a call that carries a refusal (BridgeRequest::refusal) is answered with it as an error;
+  //   3. authorize(); a refusal is answered as an error carrying its text as a JSON string;
+  //   4. a module command goes to its module, which answers; if the module does not serve the
   //      bare name, "Command <name> not found";
-  //   4. an application command is answered "Command <whole string> not found" (this program
+  //   5. an application command is answered "Command <whole string> not found" (this program
   //      has no application commands).
   // Safe to call from several threads at once.
   void dispatch(BridgeRequest request, CommandRoute route, CallerContext caller,

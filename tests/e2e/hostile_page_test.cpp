@@ -96,10 +96,16 @@ const Barrage kBarrages[] = {
         "invalid message member `options.headers.name`: value is not a string",
         "invalid message member `options.customProtocolIpcBlocked`: value is not boolean",
         "invalid message member `__HALYX_INVOKE_KEY__`: value is not a string",
-        "missing message member `payload`",
         "missing message member `__HALYX_INVOKE_KEY__`"],
-      "total": 1050, "sameEveryRound": true, "callbackRuns": 0})",
+      "total": 1000, "sameEveryRound": true, "callbackRuns": 0})",
      0},
+    // Every one with the right key is refused once through its error callback; the fifty with a
+    // wrong key are withheld, each with its line.
+    {"channelWithoutPayload", R"({
+      "rounds": 50,
+      "answers": [[["error", "missing message member `payload`"]]],
+      "wrongKeyAnswered": 0})",
+     50},
     // The refused command of ten million characters comes back whole: 10485798 characters.
     {"channelHuge", R"({
       "errors": ["syntax error", "message is not a JSON object", "incomplete JSON"],
@@ -244,8 +250,12 @@ TEST_F(HostilePage, EveryBarrageIsRefusedByTheRulesAndOrdinaryCallsStillWork) {
   // Every line the program wrote is the refusal of a wrong key, and no answer strayed.
   const std::string errors = session_.app().standard_error();
   const std::vector<std::string> own = program_lines(errors);
-  EXPECT_EQ(own.size(), 5000u);
-  EXPECT_EQ(std::count(own.begin(), own.end(), kWrongKeyLine), 5000);
+  long wrong_keys = 0;
+  for (const Barrage& barrage : kBarrages) {
+    wrong_keys += barrage.wrong_key_lines;
+  }
+  EXPECT_EQ(static_cast<long>(own.size()), wrong_keys);
+  EXPECT_EQ(std::count(own.begin(), own.end(), kWrongKeyLine), wrong_keys);
   EXPECT_EQ(errors.find(eval("return await hostile.learnKey();").as_string().c_str()),
             std::string::npos);
   EXPECT_EQ(eval("return hostile.strays();"), 0);

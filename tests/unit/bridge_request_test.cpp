@@ -402,7 +402,6 @@ TEST(ReadChannelMessage, FailsWithTheReadersMessage) {
        "invalid message member `callback`: not a number"},
       {R"({"cmd":"c","callback":1,"error":4294967296,"payload":1,)" + key + "}",
        "invalid message member `error`: not exact"},
-      {R"({"cmd":"c","callback":1,"error":2,)" + key + "}", "missing message member `payload`"},
       {R"({"cmd":"c","callback":1,"error":2,"payload":1})",
        "missing message member `__HALYX_INVOKE_KEY__`"},
       {R"({"cmd":"c","callback":1,"error":2,"payload":1,"options":[],)" + key + "}",
@@ -421,6 +420,27 @@ TEST(ReadChannelMessage, FailsWithTheReadersMessage) {
     ASSERT_FALSE(request);
     EXPECT_EQ(request.error(), c.error);
   }
+}
+
+TEST(ReadChannelMessage, AMessageWithoutPayloadReadsWithTheReadersRefusal) {
+  const auto request = read_channel_message(
+      R"({"cmd":"plugin:app|name","callback":1,"error":2,"__HALYX_INVOKE_KEY__":"k"})", page());
+  ASSERT_TRUE(request) << request.error();
+  EXPECT_EQ(request->refusal, "missing message member `payload`");
+  EXPECT_EQ(request->error, 2u);
+  EXPECT_EQ(request->invoke_key, "k");
+  EXPECT_TRUE(std::get<json::value>(request->body).is_null());
+
+  const auto whole = read_channel_message(
+      R"({"cmd":"c","callback":1,"error":2,"payload":null,"__HALYX_INVOKE_KEY__":"k"})", page());
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_FALSE(whole->refusal);
+
+  // A fault read before it still fails the whole message.
+  const auto keyless =
+      read_channel_message(R"({"cmd":"plugin:app|name","callback":1,"error":2})", page());
+  ASSERT_FALSE(keyless);
+  EXPECT_EQ(keyless.error(), "missing message member `__HALYX_INVOKE_KEY__`");
 }
 
 TEST(ReadChannelMessage, AcceptsPayloadsNestedUpToTheDepthLimit) {

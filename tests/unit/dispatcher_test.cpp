@@ -378,17 +378,26 @@ TEST_F(DispatcherTest, ServesTheMessageCarrier) {
                         page, caller(), into_scripts());
   serve_channel_message(*dispatcher_, "{not json", page, caller(), into_scripts());
 
-  testing::internal::CaptureStderr();
-  serve_channel_message(*dispatcher_,
-                        message_head + R"("payload":{},"__HALYX_INVOKE_KEY__":"wrong"})", page,
-                        caller(), into_scripts());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), kWrongKeyLine);
+  // Without a payload: refused through the error callback, but only with the right key.
+  serve_channel_message(*dispatcher_, message_head + R"("__HALYX_INVOKE_KEY__":")" + kKey + "\"}",
+                        page, caller(), into_scripts());
 
-  EXPECT_EQ(scripts_, (std::vector<std::string>{
-                          R"(window.__HALYX_INTERNALS__.runCallback(3, "Quarnel"))",
-                          R"(window.__HALYX_INTERNALS__.runCallback(4, "Command foo not found"))",
-                          R"(console.error("syntax error"))",
-                      }));
+  for (const char* payload : {R"("payload":{},)", ""}) {
+    SCOPED_TRACE(payload);
+    testing::internal::CaptureStderr();
+    serve_channel_message(*dispatcher_,
+                          message_head + payload + R"("__HALYX_INVOKE_KEY__":"wrong"})", page,
+                          caller(), into_scripts());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), kWrongKeyLine);
+  }
+
+  EXPECT_EQ(scripts_,
+            (std::vector<std::string>{
+                R"(window.__HALYX_INTERNALS__.runCallback(3, "Quarnel"))",
+                R"(window.__HALYX_INTERNALS__.runCallback(4, "Command foo not found"))",
+                R"(console.error("syntax error"))",
+                R"(window.__HALYX_INTERNALS__.runCallback(4, "missing message member `payload`"))",
+            }));
 }
 
 // ---- App module -----------------------------------------------------------------------------

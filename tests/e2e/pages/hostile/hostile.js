@@ -259,7 +259,6 @@
         shaped({ options: { headers: { name: 1 } } }),
         shaped({ options: { customProtocolIpcBlocked: "yes" } }),
         shaped({ __HALYX_INVOKE_KEY__: 7 }),
-        JSON.stringify({ cmd: "plugin:app|version", callback: 1, error: 2, __HALYX_INVOKE_KEY__: invokeKey }),
         JSON.stringify({ cmd: "plugin:app|version", callback: 1, error: 2, payload: {} }),
       ];
       const errors = await collectConsoleErrors(async () => {
@@ -364,6 +363,30 @@
     },
 
     // Envelopes with wrong keys: none is answered.
+    // Whole messages but for their payload: with the right key each is refused through its
+    // error callback with the reader's message, once; with a wrong key nothing comes back.
+    async channelWithoutPayload() {
+      const rounds = 50;
+      const rightKey = [];
+      const wrongKey = [];
+      for (let i = 0; i < rounds; ++i) {
+        for (const [calls, extra] of [[rightKey, {}], [wrongKey, { __HALYX_INVOKE_KEY__: `${invokeKey}!` }]]) {
+          const call = envelope("plugin:app|version", undefined, extra);
+          delete call.message.payload;
+          calls.push(call);
+          post(JSON.stringify(call.message));
+        }
+      }
+      // Messages are read in the order they were posted: once an ordinary call posted after them
+      // is answered, every answer to them has come.
+      const marker = await overChannel("plugin:app|version", {});
+      if (marker.length !== 1) throw new Error(`the call after the messages got ${JSON.stringify(marker)}`);
+      const answers = new Set(rightKey.map((call) => JSON.stringify(call.runs)));
+      const wrongKeyAnswered = wrongKey.reduce((n, call) => n + call.runs.length, 0);
+      [...rightKey, ...wrongKey].forEach((call) => call.ids.forEach((id) => internals.unregisterCallback(id)));
+      return { rounds, answers: [...answers].map((runs) => JSON.parse(runs)), wrongKeyAnswered };
+    },
+
     async channelWrongKeys() {
       const count = 2000;
       const calls = [];
