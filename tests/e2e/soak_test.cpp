@@ -172,7 +172,12 @@ TEST_F(Soak, EveryCallSettlesOnceAndTheProgramHoldsNoMoreThanThePage) {
     // The program holds what the page holds, beyond what it held at the start; the installed
     // menu's four item ids hold channels, replaced in every document, and the menus built with
     // generated ids and dropped hold none.
-    const auto& holds = report.at("holds").as_object();
+    // Counted once every activation has arrived: the long item's id comes through a fetch whose
+    // two callbacks are registered until it is answered, and a press near the end of the
+    // segment may still be on its way when the segment reports.
+    const auto holds_now = session_.eval("return soakHolds();");
+    ASSERT_TRUE(holds_now.is_object()) << "document " << documents;
+    const auto& holds = holds_now.as_object();
     EXPECT_EQ(holds.at("registeredCallbacks"), holds.at("callbacks")) << "document " << documents;
     const auto now = held();
     ASSERT_TRUE(now) << "no report of what the program holds";

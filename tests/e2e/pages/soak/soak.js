@@ -261,7 +261,6 @@
       durationMs: Math.round(duration),
       echoes: { emitted: state.emitted, delivered: echoes.size, duplicates: echoDuplicates },
       droppedMenus: { ...dropped },
-      holds: soakHolds(),
     };
   };
 
