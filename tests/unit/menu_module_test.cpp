@@ -258,8 +258,11 @@ TEST_F(MenuModule, AnIdsChannelGoesWithTheLastObjectCarryingTheId) {
   // A context menu as a page rebuilds it on every right click: fresh ids, one handler.
   for (int round = 0; round < 3; ++round) {
     Made item = make("MenuItem", nullptr, 21);
-    Made menu =
-        make("Menu", json::object{{"items", json::array{json::array{item.rid, "MenuItem"}}}}, 21);
+    // Built element by element: a braced array of one array is read as a copy by some
+    // compilers.
+    json::array items;
+    items.emplace_back(json::array{item.rid, "MenuItem"});
+    Made menu = make("Menu", json::object{{"items", std::move(items)}}, 21);
     EXPECT_EQ(channels.size(), before + 2);
     // The menu still holds the item: its channel stays.
     close(item.rid);
