@@ -13,20 +13,13 @@ bool answer_may_run_in(const platform::PageDocument& showing,
 PageScripts::PageScripts(const WindowRegistry& windows, platform::MainThread& main_thread)
     : windows_(windows), main_thread_(main_thread) {}
 
-platform::NativeWebView* PageScripts::webview(std::string_view label) const {
-  // Each window holds one web view with the window's label.
-  AppWindow* window = windows_.find(label);
-  platform::NativeWindow* native = window != nullptr ? window->native() : nullptr;
-  return native != nullptr ? &native->webview() : nullptr;
-}
-
 Expected<void> PageScripts::evaluate(std::string_view webview_label, std::string script) {
   if (!windows_.contains(webview_label)) {
     return fail("webview not found");
   }
   return main_thread_.run_here_or_post(
       [this, label = std::string(webview_label), script = std::move(script)]() mutable {
-        if (platform::NativeWebView* view = webview(label)) {
+        if (platform::NativeWebView* view = windows_.native_webview(label)) {
           view->evaluate_script(std::move(script));
         }
       });
@@ -43,7 +36,7 @@ Expected<void> PageScripts::evaluate_in_document(std::string_view webview_label,
   }
   return main_thread_.run_here_or_post(
       [this, label = std::string(webview_label), document, script = std::move(script)]() mutable {
-        if (platform::NativeWebView* view = webview(label)) {
+        if (platform::NativeWebView* view = windows_.native_webview(label)) {
           view->evaluate_script_in(document, std::move(script));
         }
       });
@@ -54,7 +47,7 @@ bridge::ScriptEvaluator PageScripts::answers_to(std::string webview_label,
   return [this, label = std::move(webview_label), sender](std::string script) {
     (void)main_thread_.run_here_or_post(
         [this, label, sender, script = std::move(script)]() mutable {
-          platform::NativeWebView* view = webview(label);
+          platform::NativeWebView* view = windows_.native_webview(label);
           if (view == nullptr) {
             return;
           }

@@ -35,9 +35,6 @@ class PageScripts {
   bridge::ScriptEvaluator answers_to(std::string webview_label, platform::PageDocument sender);
 
  private:
-  // The web view of a live window, or null. Main thread only.
-  platform::NativeWebView* webview(std::string_view label) const;
-
   const WindowRegistry& windows_;
   platform::MainThread& main_thread_;
 };

@@ -31,16 +31,13 @@ void SchemeRouter::route(AppWindow& window, const std::string& scheme,
     return;
   }
   // Only a POST needs the web view; a preflight or a wrong method is answered regardless.
-  AppWindow* live = windows_.find(window.webview_label());
-  platform::NativeWindow* native = live != nullptr ? live->native() : nullptr;
-  if (request.method == "POST" && live == nullptr) {
+  if (request.method == "POST" && windows_.find(window.webview_label()) == nullptr) {
     responder.respond(bridge::scheme_failure(500, "failed to acquire webview reference"));
     return;
   }
   platform::DocumentId document = 0;
-  if (native != nullptr) {
-    document = calling_document(native->webview().document(),
-                                request.headers.find(protocol::kOriginHeader));
+  if (platform::NativeWebView* webview = windows_.native_webview(window.webview_label())) {
+    document = calling_document(webview->document(), request.headers.find(protocol::kOriginHeader));
   }
   bridge::serve_scheme_request(dispatcher_, std::move(request),
                                {window.label(), window.webview_label(), document},

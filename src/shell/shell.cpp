@@ -201,14 +201,11 @@ void Shell::close_event_loop() {
 }
 
 platform::NativeWindow* Shell::native_window(std::string_view label) {
-  AppWindow* window = find_window(label);
-  return window != nullptr ? window->native() : nullptr;
+  return windows_.native_window(label);
 }
 
 platform::NativeWebView* Shell::native_webview(std::string_view label) {
-  // Each window holds one web view with the window's label.
-  platform::NativeWindow* window = native_window(label);
-  return window != nullptr ? &window->webview() : nullptr;
+  return windows_.native_webview(label);
 }
 
 std::vector<std::string> Shell::window_labels() const {

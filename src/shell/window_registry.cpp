@@ -37,6 +37,16 @@ AppWindow* WindowRegistry::find(std::string_view label) const {
   return found != windows_.end() ? found->second.get() : nullptr;
 }
 
+platform::NativeWindow* WindowRegistry::native_window(std::string_view label) const {
+  AppWindow* window = find(label);
+  return window != nullptr ? window->native() : nullptr;
+}
+
+platform::NativeWebView* WindowRegistry::native_webview(std::string_view label) const {
+  platform::NativeWindow* window = native_window(label);
+  return window != nullptr ? &window->webview() : nullptr;
+}
+
 std::vector<std::string> WindowRegistry::labels() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> labels;

@@ -28,6 +28,10 @@ class WindowRegistry {
 
   // Main thread only: the window may go on the next turn of the loop.
   AppWindow* find(std::string_view label) const;
+  // The native window, or its web view (each window holds one with the window's label), of a
+  // live window; null once either is gone. Main thread only.
+  platform::NativeWindow* native_window(std::string_view label) const;
+  platform::NativeWebView* native_webview(std::string_view label) const;
   std::vector<std::string> labels() const;
   std::vector<commands::WebviewEntry> webviews() const;
   std::vector<std::string> webview_labels() const;
