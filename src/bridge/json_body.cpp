@@ -6,6 +6,8 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
 
+#include "bridge/byte_array_splice.h"
+
 namespace quarnel::bridge {
 namespace {
 
@@ -179,20 +181,8 @@ class BodyBuilder {
   ByteArrayArguments found_;
 };
 
-}  // namespace
-
-const std::vector<std::uint8_t>* find_byte_array(const ByteArrayArguments& arrays,
-                                                 std::string_view key) {
-  for (const ByteArrayArgument& array : arrays) {
-    if (array.key == key) {
-      return &array.bytes;
-    }
-  }
-  return nullptr;
-}
-
-Expected<ParsedJsonBody> parse_json_body(std::string_view text, const json::parse_options& options,
-                                         std::span<const std::string_view> byte_array_keys) {
+Expected<ParsedJsonBody> parse_whole(std::string_view text, const json::parse_options& options,
+                                     std::span<const std::string_view> byte_array_keys) {
   // The same first buffer for the value stack as boost::json::parse uses.
   std::array<unsigned char, 4096> buffer;
   json::basic_parser<BodyBuilder> parser(options, buffer.data(), buffer.size(), byte_array_keys,
@@ -210,6 +200,35 @@ Expected<ParsedJsonBody> parse_json_body(std::string_view text, const json::pars
   body.value = parser.handler().stack().release();
   body.byte_arrays = parser.handler().take_byte_arrays();
   return body;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>* find_byte_array(const ByteArrayArguments& arrays,
+                                                 std::string_view key) {
+  for (const ByteArrayArgument& array : arrays) {
+    if (array.key == key) {
+      return &array.bytes;
+    }
+  }
+  return nullptr;
+}
+
+Expected<ParsedJsonBody> parse_json_body(std::string_view text, const json::parse_options& options,
+                                         std::span<const std::string_view> byte_array_keys) {
+  // Cutting an array out leaves the object one level shallower, so the quick way is only taken
+  // where that level is allowed anyway. The text it leaves reads as the whole text would, with
+  // null where each array was: same value, same failure.
+  if (!byte_array_keys.empty() && options.max_depth >= 2) {
+    if (auto spliced = splice_byte_arrays(text, byte_array_keys)) {
+      auto body = parse_whole(spliced->text, options, {});
+      if (body) {
+        body->byte_arrays = std::move(spliced->byte_arrays);
+      }
+      return body;
+    }
+  }
+  return parse_whole(text, options, byte_array_keys);
 }
 
 }  // namespace quarnel::bridge

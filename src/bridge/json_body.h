@@ -4,9 +4,10 @@
 // A command can name top-level keys of its body whose values it reads as arrays of integers
 // from 0 to 255 (an image's pixels). Such an array is stored as one byte per element beside the
 // parsed value, in the same pass over the text, instead of as a JSON array of one 16-byte value
-// per element; the parsed value holds null under that key. Anything else under such a key (a
-// value that is not an array, an element that is not an integer from 0 to 255) stays in the
-// parsed value as it would without the key, so the argument fails with its usual text.
+// per element; the parsed value holds null under that key. A plainly written body is read the
+// quick way (bridge/byte_array_splice.h): its arrays first, then the short rest. Anything else
+// under such a key (a value that is not an array, an element that is not an integer from 0 to 255)
+// stays in the parsed value as it would without the key, so the argument fails with its usual text.
 #include <cstdint>
 #include <span>
 #include <string>

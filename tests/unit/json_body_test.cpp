@@ -83,6 +83,18 @@ TEST(JsonBody, GivesTheReadersValueAndKeepsOnlyWholeByteArrays) {
       // Keys with escapes compare as the text they stand for.
       {R"({"rg\u0062a":[5,6]})", "rgba:2 "},
       {R"({"rgba ":[5]})", ""},
+      // Whitespace, strings holding quotes and brackets, and nested values around the arrays.
+      {" \n{ \"rgba\" :\t[ 0 ,1\r\n,\t255 ] , \"more\":[ ] }\n", "rgba:3 more:0 "},
+      {R"({"a":"}\"rgba\":[1]","b":["]",{"rgba":[2]}],"rgba":[3]})", "rgba:1 "},
+      {R"({"a":{"b":[[]],"c":"\\"},"rgba":[10,200]})", "rgba:2 "},
+      {R"({"rgba":"[1,2]","more":[1,2]})", "more:2 "},
+      {R"({"rgba":5,"rgba":[1]})", "rgba:1 "},
+      // Written so that only the whole reader knows: numbers in other forms, a key with escapes
+      // beside a plain array.
+      {R"({"rgba":[1,2e0]})", ""},
+      {R"({"rgba":[1,-0]})", "rgba:2 "},
+      {R"({"rgba":[1,2],"\u0078":1})", "rgba:2 "},
+      {R"({"rgba":[255,1000]})", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -113,6 +125,13 @@ TEST(JsonBody, RefusesWhatTheReaderRefusesWithItsMessage) {
       "nul",
       too_deep,
       "{\"rgba\":[1,2]} \n x",
+      // Broken around a plainly written array: the failure is the one the reader gives.
+      R"({"rgba":[1,2],"w":})",
+      R"({"a":1x,"rgba":[1,2]})",
+      R"({"rgba":[1,2],,"w":1})",
+      R"({"rgba":[1,2] "w":1})",
+      R"({"rgba":[1,2]}})",
+      R"({"rgba":[1,2],"w":"\q"})",
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));
@@ -122,6 +141,42 @@ TEST(JsonBody, RefusesWhatTheReaderRefusesWithItsMessage) {
     const auto body = parse_json_body(text, page_options(), kKeys);
     ASSERT_FALSE(body);
     EXPECT_EQ(body.error(), ec.message());
+  }
+}
+
+// The reader's options hold on every way through: a depth limit the array itself passes, and
+// comments and trailing commas where they are allowed.
+TEST(JsonBody, KeepsTheReadersOptions) {
+  struct Case {
+    std::size_t max_depth;
+    bool comments_and_commas;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, false, R"({"rgba":[1,2]})"},
+      {1, false, R"({"rgba":[]})"},
+      {2, false, R"({"rgba":[1,2],"w":[[3]]})"},
+      {2, false, R"({"rgba":[1,2],"w":[3]})"},
+      {32, true, R"({"rgba":[1,/* two */2]})"},
+      {32, true, R"({"rgba":[1,2],/* "rgba":[3] */"w":1,})"},
+      {32, true, R"({"rgba":[1,2,],})"},
+      {32, false, R"({"rgba":[1,2],/* "rgba":[3] */"w":1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    json::parse_options options;
+    options.max_depth = c.max_depth;
+    options.allow_comments = c.comments_and_commas;
+    options.allow_trailing_commas = c.comments_and_commas;
+    boost::system::error_code ec;
+    const json::value plain = json::parse(c.text, ec, {}, options);
+    const auto body = parse_json_body(c.text, options, kKeys);
+    ASSERT_EQ(bool(body), !ec) << (ec ? ec.message() : body.error());
+    if (body) {
+      EXPECT_EQ(json::serialize(put_back(*body)), json::serialize(plain));
+    } else {
+      EXPECT_EQ(body.error(), ec.message());
+    }
   }
 }
 
