@@ -23,6 +23,9 @@ inline Unexpected<std::string> fail(std::string message) {
 template <class T, class E = std::string>
 class [[nodiscard]] Expected {
  public:
+  using value_type = T;
+  using error_type = E;
+
   Expected() requires std::is_default_constructible_v<T> : state_(std::in_place_index<0>) {}
   Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   template <class U>
@@ -101,6 +104,9 @@ class [[nodiscard]] Expected {
 template <class E>
 class [[nodiscard]] Expected<void, E> {
  public:
+  using value_type = void;
+  using error_type = E;
+
   Expected() = default;
   template <class G>
   Expected(Unexpected<G> failure) : error_(E(std::move(failure.error))), failed_(true) {}

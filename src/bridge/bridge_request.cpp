@@ -2,8 +2,8 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
-#include <boost/json/value_to.hpp>
 
+#include "base/json/fields.h"
 #include "base/text/ascii.h"
 #include "base/text/percent_decode.h"
 #include "base/text/script_slots.h"
@@ -265,61 +265,60 @@ std::string member_failure(std::string_view member, std::string_view cause) {
   return text;
 }
 
-const json::value* find_member(const json::object& object, std::string_view name) {
-  const auto it = object.find(name);
-  return it == object.end() ? nullptr : &it->value();
+// The member `name`, by `decode`; worded "missing message member `<name>`" or "invalid message
+// member `<name>`: <cause>".
+template <class Decode>
+auto required_member(const json::object& message, std::string_view name, Decode&& decode)
+    -> Expected<typed_json::DecodedBy<Decode>> {
+  auto read = typed_json::required_field(message, name, decode);
+  if (!read) {
+    if (read.error().missing()) {
+      return fail("missing message member `" + std::string(name) + "`");
+    }
+    return fail(member_failure(name, *read.error().cause));
+  }
+  return std::move(*read);
 }
 
-Expected<std::string> required_string(const json::object& object, std::string_view name) {
-  const json::value* value = find_member(object, name);
-  if (!value) {
-    return fail("missing message member `" + std::string(name) + "`");
+template <class Decode>
+auto optional_member(const json::object& object, std::string_view name, std::string_view shown,
+                     Decode&& decode) -> Expected<std::optional<typed_json::DecodedBy<Decode>>> {
+  auto read = typed_json::optional_field(object, name, decode);
+  if (!read) {
+    return fail(member_failure(shown, *read.error().cause));
   }
-  if (!value->is_string()) {
-    return fail(member_failure(name, "value is not a string"));
-  }
-  return std::string(value->get_string());
-}
-
-Expected<CallbackId> required_id(const json::object& object, std::string_view name) {
-  const json::value* value = find_member(object, name);
-  if (!value) {
-    return fail("missing message member `" + std::string(name) + "`");
-  }
-  auto number = json::try_value_to<CallbackId>(*value);
-  if (!number) {
-    return fail(member_failure(name, number.error().message()));
-  }
-  return *number;
+  return std::move(*read);
 }
 
 Expected<platform::HttpHeaders> read_options(const json::object& message) {
   platform::HttpHeaders headers;
-  const json::value* options = find_member(message, "options");
-  if (!options || options->is_null()) {
+  auto options = optional_member(message, "options", "options", typed_json::object_of);
+  if (!options) {
+    return fail(std::move(options).error());
+  }
+  const json::object* fields = options->value_or(nullptr);
+  if (fields == nullptr) {
     return headers;
   }
-  if (!options->is_object()) {
-    return fail(member_failure("options", "value is not an object"));
+  auto blocked = optional_member(*fields, "customProtocolIpcBlocked",
+                                 "options.customProtocolIpcBlocked", typed_json::convert<bool>);
+  if (!blocked) {
+    return fail(std::move(blocked).error());
   }
-  const json::object& fields = options->get_object();
-  if (const json::value* blocked = find_member(fields, "customProtocolIpcBlocked");
-      blocked && !blocked->is_null() && !blocked->is_bool()) {
-    return fail(member_failure("options.customProtocolIpcBlocked", "value is not boolean"));
+  auto given = optional_member(*fields, "headers", "options.headers", typed_json::object_of);
+  if (!given) {
+    return fail(std::move(given).error());
   }
-  const json::value* given = find_member(fields, "headers");
-  if (!given || given->is_null()) {
+  const json::object* given_headers = given->value_or(nullptr);
+  if (given_headers == nullptr) {
     return headers;
   }
-  if (!given->is_object()) {
-    return fail(member_failure("options.headers", "value is not an object"));
-  }
-  for (const auto& entry : given->get_object()) {
-    if (!entry.value().is_string()) {
-      return fail(
-          member_failure("options.headers." + std::string(entry.key()), "value is not a string"));
+  for (const auto& entry : *given_headers) {
+    auto value = typed_json::convert<std::string>(entry.value());
+    if (!value) {
+      return fail(member_failure("options.headers." + std::string(entry.key()), value.error()));
     }
-    headers.add(entry.key(), entry.value().get_string());
+    headers.add(entry.key(), *value);
   }
   return headers;
 }
@@ -414,15 +413,15 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
   json::object& message = parsed.get_object();
 
   BridgeRequest out;
-  auto cmd = required_string(message, "cmd");
+  auto cmd = required_member(message, "cmd", typed_json::convert<std::string>);
   if (!cmd) {
     return fail(std::move(cmd).error());
   }
-  auto callback = required_id(message, "callback");
+  auto callback = required_member(message, "callback", typed_json::convert<CallbackId>);
   if (!callback) {
     return fail(std::move(callback).error());
   }
-  auto error = required_id(message, "error");
+  auto error = required_member(message, "error", typed_json::convert<CallbackId>);
   if (!error) {
     return fail(std::move(error).error());
   }
@@ -430,7 +429,7 @@ Expected<BridgeRequest> read_channel_message(std::string_view text, const url::U
   if (!headers) {
     return fail(std::move(headers).error());
   }
-  auto key = required_string(message, protocol::kInvokeKeyMember);
+  auto key = required_member(message, protocol::kInvokeKeyMember, typed_json::convert<std::string>);
   if (!key) {
     return fail(std::move(key).error());
   }

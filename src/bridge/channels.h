@@ -16,8 +16,8 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
+#include "base/json/decode.h"
 #include "bridge/bridge_response.h"
-#include "bridge/command_args.h"
 #include "bridge/responder.h"
 #include "platform/http.h"
 #include "platform/secure_random.h"
@@ -39,7 +39,7 @@ struct ChannelRef {
 // format"; <value> is the string received, or the JSON text of a value that is no string.
 Expected<ChannelRef> parse_channel_ref(const boost::json::value& value);
 // As a command argument: arg<ChannelRef>(body, command, key).
-inline Expected<ChannelRef> decode_arg(const boost::json::value& value, ArgTag<ChannelRef>) {
+inline Expected<ChannelRef> decode(const boost::json::value& value, typed_json::As<ChannelRef>) {
   return parse_channel_ref(value);
 }
 

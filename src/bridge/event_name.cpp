@@ -58,8 +58,8 @@ Expected<EventName> EventName::parse(std::string_view name) {
   return EventName(std::string(name));
 }
 
-Expected<EventName> decode_arg(const boost::json::value& value, ArgTag<EventName>) {
-  auto text = decode_arg(value, ArgTag<std::string>{});
+Expected<EventName> decode(const boost::json::value& value, typed_json::As<EventName>) {
+  auto text = typed_json::decode_as<std::string>(value);
   if (!text) {
     return fail(std::move(text).error());
   }

@@ -12,7 +12,7 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
-#include "bridge/command_args.h"
+#include "base/json/decode.h"
 
 namespace quarnel::bridge {
 
@@ -45,6 +45,6 @@ class EventName {
 
 // As a command argument: a non-string fails with the JSON reader's type message, a string
 // that breaks the rule with kInvalidEventNameCause.
-Expected<EventName> decode_arg(const boost::json::value& value, ArgTag<EventName>);
+Expected<EventName> decode(const boost::json::value& value, typed_json::As<EventName>);
 
 }  // namespace quarnel::bridge

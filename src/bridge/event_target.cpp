@@ -55,8 +55,8 @@ std::string to_json_text(const EventTarget& target) {
 Expected<EventTarget> parse_event_target(const json::value& value) {
   const json::object* object = value.if_object();
   if (object == nullptr) {
-    return fail(shape_mismatch_text("invalid type for an event target",
-                                    "an object with a \"kind\" member", value));
+    return fail(typed_json::mismatch_text("invalid type for an event target",
+                                          "an object with a \"kind\" member", value));
   }
   const json::value* kind_value = object->if_contains("kind");
   if (kind_value == nullptr) {
@@ -74,7 +74,7 @@ Expected<EventTarget> parse_event_target(const json::value& value) {
     }
   }
   if (kind == nullptr) {
-    return fail(shape_mismatch_text("unknown event target kind", kKindChoices, *kind_value));
+    return fail(typed_json::mismatch_text("unknown event target kind", kKindChoices, *kind_value));
   }
   EventTarget target{*kind, {}};
   if (!kind_has_label(*kind)) {
@@ -87,7 +87,8 @@ Expected<EventTarget> parse_event_target(const json::value& value) {
   }
   const json::string* label_text = label->if_string();
   if (label_text == nullptr) {
-    return fail(shape_mismatch_text("invalid type for the event target label", "a string", *label));
+    return fail(
+        typed_json::mismatch_text("invalid type for the event target label", "a string", *label));
   }
   target.label.assign(label_text->data(), label_text->size());
   return target;

@@ -11,7 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
-#include "bridge/command_args.h"
+#include "base/json/decode.h"
 
 namespace quarnel::bridge {
 
@@ -58,7 +58,7 @@ std::string to_json_text(const EventTarget& target);
 Expected<EventTarget> parse_event_target(const boost::json::value& value);
 
 // As a command argument: arg<EventTarget>(call, "target").
-inline Expected<EventTarget> decode_arg(const boost::json::value& value, ArgTag<EventTarget>) {
+inline Expected<EventTarget> decode(const boost::json::value& value, typed_json::As<EventTarget>) {
   return parse_event_target(value);
 }
 

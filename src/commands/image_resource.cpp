@@ -2,37 +2,24 @@
 
 #include <optional>
 
-#include <boost/json/value_to.hpp>
+#include "base/json/fields.h"
 
 namespace quarnel::commands {
 namespace {
 
 namespace json = boost::json;
 
-template <class T>
-std::optional<T> try_convert(const json::value& value) {
-  auto converted = json::try_value_to<T>(value);
-  if (!converted) {
-    return std::nullopt;
-  }
-  return std::move(*converted);
-}
-
 // The object form: "rgba", "width" and "height" must all be there and fit their types.
 std::optional<ImageValue::Pixels> pixels_form(const json::object& object) {
-  const auto* rgba = object.if_contains("rgba");
-  const auto* width = object.if_contains("width");
-  const auto* height = object.if_contains("height");
-  if (rgba == nullptr || width == nullptr || height == nullptr) {
+  ImageValue::Pixels pixels;
+  typed_json::FieldReader reader(object);
+  reader.required("rgba", pixels.rgba)
+      .required("width", pixels.width)
+      .required("height", pixels.height);
+  if (!reader.ok()) {
     return std::nullopt;
   }
-  auto bytes = bridge::try_byte_array(*rgba);
-  auto w = try_convert<std::uint32_t>(*width);
-  auto h = try_convert<std::uint32_t>(*height);
-  if (!bytes || !w || !h) {
-    return std::nullopt;
-  }
-  return ImageValue::Pixels{std::move(*bytes), *w, *h};
+  return pixels;
 }
 
 }  // namespace
@@ -49,12 +36,12 @@ Expected<ImageValue> parse_image_value(const json::value& value) {
     return ImageValue{ImageValue::FilePath{std::string(text->data(), text->size())}};
   }
   if (value.is_array()) {
-    if (auto bytes = bridge::try_byte_array(value)) {
+    if (auto bytes = typed_json::try_byte_array(value)) {
       return ImageValue{ImageValue::EncodedBytes{std::move(*bytes)}};
     }
   }
   if (value.is_number()) {
-    if (auto id = try_convert<ResourceId>(value)) {
+    if (auto id = typed_json::convert<ResourceId>(value)) {
       return ImageValue{*id};
     }
   }
@@ -63,7 +50,7 @@ Expected<ImageValue> parse_image_value(const json::value& value) {
       return ImageValue{std::move(*pixels)};
     }
   }
-  return fail(bridge::shape_mismatch_text(
+  return fail(typed_json::mismatch_text(
       "value fits none of the accepted image forms",
       "a file path, image bytes, a resource id or an object with `rgba`, `width` and `height`",
       value));

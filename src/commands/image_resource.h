@@ -12,7 +12,7 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
-#include "bridge/command_args.h"
+#include "base/json/decode.h"
 #include "commands/resource_table.h"
 #include "platform/rgba_image.h"
 
@@ -70,8 +70,7 @@ Expected<ImageValue> parse_image_value(const boost::json::value& value);
 
 // As a command argument: bridge::arg<ImageValue>(call, "icon") reads the shape and fails with
 // the standard argument error; to_image() then makes the image.
-inline Expected<ImageValue> decode_arg(const boost::json::value& value,
-                                       bridge::ArgTag<ImageValue>) {
+inline Expected<ImageValue> decode(const boost::json::value& value, typed_json::As<ImageValue>) {
   return parse_image_value(value);
 }
 

@@ -26,8 +26,8 @@ struct DirectoryNumber {
   path::BaseDirectory directory;
 };
 
-Expected<DirectoryNumber> decode_arg(const json::value& value, bridge::ArgTag<DirectoryNumber>) {
-  return bridge::decode_arg(value, bridge::ArgTag<std::int64_t>{})
+Expected<DirectoryNumber> decode(const json::value& value, typed_json::As<DirectoryNumber>) {
+  return typed_json::decode_as<std::int64_t>(value)
       .and_then([](std::int64_t number) { return path::base_directory_from_number(number); })
       .transform([](path::BaseDirectory directory) { return DirectoryNumber{directory}; });
 }

@@ -1,5 +1,6 @@
 #include "definition/window_settings.h"
 
+#include "base/json/fields.h"
 #include "base/text/ascii.h"
 
 #include <cstddef>
@@ -152,37 +153,11 @@ Expected<json::value> parse_json_rejecting_duplicate_keys(std::string_view text)
 
 // ---------------------------------------------------------------------------------------------
 // Value readers. Each checks one JSON value against one field type; a failure is the text
-// "expects <what>, found <what>", which the caller prefixes with the key.
-
-std::string describe(const json::value& value) {
-  switch (value.kind()) {
-    case json::kind::null:
-      return "null";
-    case json::kind::bool_:
-      return value.get_bool() ? "true" : "false";
-    case json::kind::int64:
-    case json::kind::uint64:
-    case json::kind::double_:
-      return "the number " + json::serialize(value);
-    case json::kind::string: {
-      constexpr std::size_t kShown = 60;
-      std::string shown = json::serialize(value);
-      if (shown.size() > kShown)
-        shown = shown.substr(0, kShown) + "...";
-      return "the text " + shown;
-    }
-    case json::kind::array: {
-      const std::size_t n = value.get_array().size();
-      return "an array of " + std::to_string(n) + (n == 1 ? " item" : " items");
-    }
-    case json::kind::object:
-      return "an object";
-  }
-  return "an unknown value";
-}
+// "expects <what>, found <what>" (typed_json::record_mismatch_text), which the caller prefixes
+// with the key.
 
 Unexpected<std::string> mismatch(std::string_view expected, const json::value& found) {
-  return fail("expects " + std::string(expected) + ", found " + describe(found));
+  return fail(typed_json::record_mismatch_text(expected, found));
 }
 
 Expected<std::string> read_text(const json::value& value) {
@@ -280,14 +255,13 @@ Expected<std::array<T, N>> read_members(const json::value& value, std::string_vi
   }
   std::array<T, N> out{};
   for (std::size_t i = 0; i < N; ++i) {
-    const json::value* member = object->if_contains(names[i]);
-    if (member == nullptr) {
+    auto item = typed_json::required_field(*object, names[i], read);
+    if (!item && item.error().missing()) {
       return fail("expects " + std::string(expected) + ", found no member \"" +
                   std::string(names[i]) + "\"");
     }
-    Expected<T> item = read(*member);
     if (!item)
-      return fail("member \"" + std::string(names[i]) + "\" " + item.error());
+      return fail("member \"" + std::string(names[i]) + "\" " + *item.error().cause);
     out[i] = std::move(*item);
   }
   return out;
@@ -420,12 +394,7 @@ Expected<std::array<std::uint8_t, 16>> read_store_identifier(const json::value& 
 // null stands for an absent optional value.
 template <class T, Expected<T> (*Read)(const json::value&)>
 Expected<std::optional<T>> read_optional(const json::value& value) {
-  if (value.is_null())
-    return std::optional<T>{};
-  Expected<T> item = Read(value);
-  if (!item)
-    return fail(std::move(item).error());
-  return std::optional<T>{std::move(*item)};
+  return typed_json::decode_optional(value, Read);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,7 +577,7 @@ Expected<WindowSettings> parse_window_settings(std::string_view json_text) {
     return fail(std::move(parsed).error());
   const json::object* record = parsed->if_object();
   if (record == nullptr) {
-    return fail("window record: expects a JSON object, found " + describe(*parsed));
+    return fail("window record: " + typed_json::record_mismatch_text("a JSON object", *parsed));
   }
   return window_settings_from_json(*record);
 }

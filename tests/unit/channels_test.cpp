@@ -1,5 +1,6 @@
 // Channel references, the channel data queue, channel value scripts and the fetch answer.
 #include "bridge/channels.h"
+#include "bridge/command_args.h"
 
 #include <gtest/gtest.h>
 

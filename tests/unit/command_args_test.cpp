@@ -128,7 +128,7 @@ TEST(CommandArgs, ByteArraysReadInOnePassAsTheConverterReadsThem) {
     SCOPED_TRACE(text);
     const json::value value = json::parse(text);
     const auto expected = json::try_value_to<std::vector<std::uint8_t>>(value);
-    const auto read = try_byte_array(value);
+    const auto read = typed_json::try_byte_array(value);
     ASSERT_EQ(read.has_value(), expected.has_value());
     if (expected) {
       EXPECT_EQ(*read, *expected);
@@ -144,20 +144,20 @@ TEST(CommandArgs, ByteArraysReadInOnePassAsTheConverterReadsThem) {
     bytes.push_back(static_cast<std::uint8_t>(i * 7 + (i >> 9)));
     many.emplace_back(bytes.back());
   }
-  EXPECT_EQ(try_byte_array(many).value(), bytes);
+  EXPECT_EQ(typed_json::try_byte_array(many).value(), bytes);
 }
 
 }  // namespace
 }  // namespace quarnel::bridge
 
-// A module's own type plugs in by overloading decode_arg in its namespace.
+// A module's own type plugs in by overloading decode in its namespace.
 namespace quarnel::commands_for_test {
 
 struct Direction {
   int number = 0;
 };
 
-Expected<Direction> decode_arg(const boost::json::value& value, bridge::ArgTag<Direction>) {
+Expected<Direction> decode(const boost::json::value& value, typed_json::As<Direction>) {
   if (const auto* text = value.if_string(); text && *text == "up") {
     return Direction{1};
   }

@@ -1,5 +1,6 @@
 // The event-name rule, its two error texts and the event-name command argument.
 #include "bridge/event_name.h"
+#include "bridge/command_args.h"
 
 #include <gtest/gtest.h>
 

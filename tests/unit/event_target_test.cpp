@@ -1,5 +1,6 @@
 // Event targets: the JSON form both ways and the reader's messages.
 #include "bridge/event_target.h"
+#include "bridge/command_args.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include "base/json/describe.h"
 #include "bridge/command_args.h"
 #include "commands/menu/menu_label.h"
 #include "commands/menu/menu_object.h"
@@ -20,6 +21,11 @@ namespace {
 
 namespace json = boost::json;
 using platform::StandardAction;
+
+// What a value is, as argument errors word it.
+std::string describe(const json::value& value) {
+  return typed_json::describe_value(value, typed_json::Wording::argument);
+}
 
 constexpr const char* kItemFormsText =
     "value fits none of the accepted menu item forms: expected an existing item [resource id, "
@@ -55,7 +61,7 @@ TEST(MenuKindArg, ReadsTheSixNamesExactly) {
       EXPECT_EQ(kind.error(),
                 "unknown menu item kind: expected one of \"Menu\", \"MenuItem\", \"Predefined\", "
                 "\"Submenu\", \"Check\" or \"Icon\", found " +
-                    bridge::describe_json_value(json::parse(c.json_text)));
+                    describe(json::parse(c.json_text)));
     }
   }
 }
@@ -149,7 +155,7 @@ TEST(MenuItemSpecArg, TakesTheFirstFormThatFits) {
     const auto spec = parse_menu_item_spec(value);
     if (c.form == Form::none) {
       ASSERT_FALSE(spec);
-      EXPECT_EQ(spec.error(), kItemFormsText + bridge::describe_json_value(value));
+      EXPECT_EQ(spec.error(), kItemFormsText + describe(value));
     } else {
       ASSERT_TRUE(spec) << spec.error();
       EXPECT_EQ(form_of(*spec), c.form);
@@ -352,7 +358,7 @@ TEST(IconValueArg, PrefersSystemIconNamesThenImages) {
                 "value fits none of the accepted icon forms: expected a system icon name or an "
                 "image value (a file path, image bytes, a resource id or an object with `rgba`, "
                 "`width` and `height`), found " +
-                    bridge::describe_json_value(value));
+                    describe(value));
       continue;
     }
     ASSERT_TRUE(icon) << icon.error();
@@ -464,7 +470,7 @@ TEST(PopupPositionArg, IsPhysicalOrLogical) {
       EXPECT_EQ(position.error(),
                 "invalid position: expected {\"Physical\": {\"x\", \"y\"}} with 32-bit integers "
                 "or {\"Logical\": {\"x\", \"y\"}} with numbers, found " +
-                    bridge::describe_json_value(value));
+                    describe(value));
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/json/fields.h"
+
 namespace quarnel::commands::menu {
 namespace {
 
@@ -27,69 +29,14 @@ constexpr std::string_view kIconForms =
 constexpr std::string_view kPositionForms =
     R"({"Physical": {"x", "y"}} with 32-bit integers or {"Logical": {"x", "y"}} with numbers)";
 
-// Decodes through the command-argument overloads: the built-in ones of the bridge, those of
-// this file (found by argument-dependent lookup) and those of the value types.
-template <class T>
-Expected<T> decode_value(const json::value& value) {
-  using bridge::decode_arg;
-  return decode_arg(value, bridge::ArgTag<T>{});
+using typed_json::FieldReader;
+
+// "`<key>`: <cause>" for the key whose value was refused; the readers that say this read only
+// optional keys, which are never missing.
+std::string refused_key_text(const FieldReader& reader) {
+  const typed_json::FieldError& error = *reader.error();
+  return "`" + error.key + "`: " + *error.cause;
 }
-
-// Reads keys of one object in turn and keeps the first failure; later reads are skipped.
-class FieldReader {
- public:
-  explicit FieldReader(const json::object& object) : object_(object) {}
-
-  // Absent or null: nullopt.
-  template <class T>
-  FieldReader& optional(std::string_view key, std::optional<T>& out) {
-    if (error_) {
-      return *this;
-    }
-    const json::value* value = find(key);
-    if (value == nullptr) {
-      out.reset();
-      return *this;
-    }
-    auto decoded = decode_value<T>(*value);
-    if (!decoded) {
-      error_ = "`" + std::string(key) + "`: " + std::move(decoded).error();
-      return *this;
-    }
-    out = std::move(*decoded);
-    return *this;
-  }
-
-  // Absent or null: a failure.
-  template <class T>
-  FieldReader& required(std::string_view key, T& out) {
-    if (error_) {
-      return *this;
-    }
-    if (find(key) == nullptr) {
-      error_ = "missing key `" + std::string(key) + "`";
-      return *this;
-    }
-    std::optional<T> read;
-    optional(key, read);
-    if (read) {
-      out = std::move(*read);
-    }
-    return *this;
-  }
-
-  bool ok() const { return !error_; }
-  const std::optional<std::string>& error() const { return error_; }
-
- private:
-  const json::value* find(std::string_view key) const {
-    const json::value* value = object_.if_contains(json::string_view(key.data(), key.size()));
-    return value == nullptr || value->is_null() ? nullptr : value;
-  }
-
-  const json::object& object_;
-  std::optional<std::string> error_;
-};
 
 std::optional<PredefinedSpec> predefined_form(const json::object& object) {
   PredefinedSpec spec;
@@ -150,7 +97,7 @@ std::optional<PlainSpec> plain_form(const json::object& object) {
 }
 
 Expected<PopupPosition> position_failure(const json::value& value) {
-  return fail(bridge::shape_mismatch_text("invalid position", kPositionForms, value));
+  return fail(typed_json::mismatch_text("invalid position", kPositionForms, value));
 }
 
 }  // namespace
@@ -161,13 +108,13 @@ Expected<MenuKind> parse_menu_item_kind(const json::value& value) {
       return *kind;
     }
   }
-  return fail(bridge::shape_mismatch_text("unknown menu item kind", kKindChoices, value));
+  return fail(typed_json::mismatch_text("unknown menu item kind", kKindChoices, value));
 }
 
 Expected<MenuItemRef> parse_menu_item_ref(const json::value& value) {
   const auto* pair = value.if_array();
   if (pair != nullptr && pair->size() == 2) {
-    auto rid = decode_value<ResourceId>((*pair)[0]);
+    auto rid = typed_json::decode_as<ResourceId>((*pair)[0]);
     if (rid) {
       auto kind = parse_menu_item_kind((*pair)[1]);
       if (!kind) {
@@ -176,8 +123,8 @@ Expected<MenuItemRef> parse_menu_item_ref(const json::value& value) {
       return MenuItemRef{*rid, *kind};
     }
   }
-  return fail(bridge::shape_mismatch_text("invalid menu item reference", "[resource id, kind name]",
-                                          value));
+  return fail(
+      typed_json::mismatch_text("invalid menu item reference", "[resource id, kind name]", value));
 }
 
 Expected<IconValue> parse_icon_value(const json::value& value) {
@@ -188,8 +135,8 @@ Expected<IconValue> parse_icon_value(const json::value& value) {
   }
   auto image = parse_image_value(value);
   if (!image) {
-    return fail(bridge::shape_mismatch_text("value fits none of the accepted icon forms",
-                                            kIconForms, value));
+    return fail(
+        typed_json::mismatch_text("value fits none of the accepted icon forms", kIconForms, value));
   }
   return IconValue{std::move(*image)};
 }
@@ -197,7 +144,7 @@ Expected<IconValue> parse_icon_value(const json::value& value) {
 Expected<AboutPanelInfo> parse_about_panel_info(const json::value& value) {
   const auto* object = value.if_object();
   if (object == nullptr) {
-    return fail(bridge::shape_mismatch_text("invalid About panel info", "an object", value));
+    return fail(typed_json::mismatch_text("invalid About panel info", "an object", value));
   }
   AboutPanelInfo info;
   FieldReader reader(*object);
@@ -213,7 +160,7 @@ Expected<AboutPanelInfo> parse_about_panel_info(const json::value& value) {
       .optional("credits", info.credits)
       .optional("icon", info.icon);
   if (!reader.ok()) {
-    return fail("invalid About panel info: " + *reader.error());
+    return fail("invalid About panel info: " + refused_key_text(reader));
   }
   return info;
 }
@@ -225,8 +172,8 @@ Expected<PredefinedItemValue> parse_predefined_item_value(const json::value& val
       return PredefinedItemValue{*kind, std::nullopt};
     }
     if (name == predefined_name(PredefinedKind::about)) {
-      return fail(bridge::shape_mismatch_text("the About item needs its value",
-                                              R"({"About": null or the About panel info})", value));
+      return fail(typed_json::mismatch_text("the About item needs its value",
+                                            R"({"About": null or the About panel info})", value));
     }
   }
   if (const auto* object = value.if_object(); object != nullptr && object->size() == 1) {
@@ -241,8 +188,7 @@ Expected<PredefinedItemValue> parse_predefined_item_value(const json::value& val
       return PredefinedItemValue{PredefinedKind::about, std::move(*info)};
     }
   }
-  return fail(
-      bridge::shape_mismatch_text("unknown predefined menu item", kPredefinedChoices, value));
+  return fail(typed_json::mismatch_text("unknown predefined menu item", kPredefinedChoices, value));
 }
 
 Expected<MenuItemSpec> parse_menu_item_spec(const json::value& value) {
@@ -268,15 +214,15 @@ Expected<MenuItemSpec> parse_menu_item_spec(const json::value& value) {
       return MenuItemSpec{std::move(*spec)};
     }
   }
-  return fail(bridge::shape_mismatch_text("value fits none of the accepted menu item forms",
-                                          kItemForms, value));
+  return fail(typed_json::mismatch_text("value fits none of the accepted menu item forms",
+                                        kItemForms, value));
 }
 
 Expected<MenuItemSpecs> parse_menu_item_specs(const json::value& value) {
   const auto* elements = value.if_array();
   if (elements == nullptr) {
     return fail(
-        bridge::shape_mismatch_text("value is not an array", "an array of menu items", value));
+        typed_json::mismatch_text("value is not an array", "an array of menu items", value));
   }
   MenuItemSpecs specs;
   specs.reserve(elements->size());
@@ -293,7 +239,7 @@ Expected<MenuItemSpecs> parse_menu_item_specs(const json::value& value) {
 Expected<MenuOptions> parse_menu_options(const json::value& value) {
   const auto* object = value.if_object();
   if (object == nullptr) {
-    return fail(bridge::shape_mismatch_text("invalid menu options", "an object", value));
+    return fail(typed_json::mismatch_text("invalid menu options", "an object", value));
   }
   MenuOptions options;
   FieldReader reader(*object);
@@ -306,7 +252,7 @@ Expected<MenuOptions> parse_menu_options(const json::value& value) {
       .optional("icon", options.icon)
       .optional("items", options.items);
   if (!reader.ok()) {
-    return fail("invalid menu options key " + *reader.error());
+    return fail("invalid menu options key " + refused_key_text(reader));
   }
   return options;
 }

@@ -15,8 +15,8 @@
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
+#include "base/json/decode.h"
 #include "bridge/channels.h"
-#include "bridge/command_args.h"
 #include "commands/image_resource.h"
 #include "commands/menu/menu_object.h"
 #include "commands/menu/predefined.h"
@@ -155,38 +155,36 @@ struct PopupPosition {
 Expected<PopupPosition> parse_popup_position(const boost::json::value& value);
 
 // As command arguments.
-inline Expected<MenuKind> decode_arg(const boost::json::value& value, bridge::ArgTag<MenuKind>) {
+inline Expected<MenuKind> decode(const boost::json::value& value, typed_json::As<MenuKind>) {
   return parse_menu_item_kind(value);
 }
-inline Expected<MenuItemRef> decode_arg(const boost::json::value& value,
-                                        bridge::ArgTag<MenuItemRef>) {
+inline Expected<MenuItemRef> decode(const boost::json::value& value, typed_json::As<MenuItemRef>) {
   return parse_menu_item_ref(value);
 }
-inline Expected<IconValue> decode_arg(const boost::json::value& value, bridge::ArgTag<IconValue>) {
+inline Expected<IconValue> decode(const boost::json::value& value, typed_json::As<IconValue>) {
   return parse_icon_value(value);
 }
-inline Expected<AboutPanelInfo> decode_arg(const boost::json::value& value,
-                                           bridge::ArgTag<AboutPanelInfo>) {
+inline Expected<AboutPanelInfo> decode(const boost::json::value& value,
+                                       typed_json::As<AboutPanelInfo>) {
   return parse_about_panel_info(value);
 }
-inline Expected<PredefinedItemValue> decode_arg(const boost::json::value& value,
-                                                bridge::ArgTag<PredefinedItemValue>) {
+inline Expected<PredefinedItemValue> decode(const boost::json::value& value,
+                                            typed_json::As<PredefinedItemValue>) {
   return parse_predefined_item_value(value);
 }
-inline Expected<MenuItemSpec> decode_arg(const boost::json::value& value,
-                                         bridge::ArgTag<MenuItemSpec>) {
+inline Expected<MenuItemSpec> decode(const boost::json::value& value,
+                                     typed_json::As<MenuItemSpec>) {
   return parse_menu_item_spec(value);
 }
-inline Expected<MenuItemSpecs> decode_arg(const boost::json::value& value,
-                                          bridge::ArgTag<MenuItemSpecs>) {
+inline Expected<MenuItemSpecs> decode(const boost::json::value& value,
+                                      typed_json::As<MenuItemSpecs>) {
   return parse_menu_item_specs(value);
 }
-inline Expected<MenuOptions> decode_arg(const boost::json::value& value,
-                                        bridge::ArgTag<MenuOptions>) {
+inline Expected<MenuOptions> decode(const boost::json::value& value, typed_json::As<MenuOptions>) {
   return parse_menu_options(value);
 }
-inline Expected<PopupPosition> decode_arg(const boost::json::value& value,
-                                          bridge::ArgTag<PopupPosition>) {
+inline Expected<PopupPosition> decode(const boost::json::value& value,
+                                      typed_json::As<PopupPosition>) {
   return parse_popup_position(value);
 }
 
