@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include <boost/json/parse_options.hpp>
 #include <boost/json/value.hpp>
 
 #include "base/expected.h"
@@ -28,6 +29,9 @@ using RequestBody = std::variant<boost::json::value, std::vector<std::uint8_t>>;
 // How deeply JSON from the page may nest (arrays and objects in one another); deeper input fails
 // with the JSON reader's message "too deep".
 inline constexpr std::size_t kMaxPageJsonDepth = 128;
+
+// The JSON reader's options for text from the page (kMaxPageJsonDepth).
+boost::json::parse_options page_json_options();
 
 struct BridgeRequest {
   // The whole command key as sent, e.g. "plugin:window|inner_size" (Invocation::command holds
