@@ -32,6 +32,7 @@ Expected<void> check_event_name(std::string_view name);
 // A name that obeys the rule.
 class EventName {
  public:
+  EventName() = default;  // the empty name, which obeys the rule
   // Fails with kInvalidEventNameCause.
   static Expected<EventName> parse(std::string_view name);
 

@@ -52,7 +52,6 @@ std::string stored_bundle_marker() {
 namespace {
 
 namespace json = boost::json;
-using bridge::BridgeResponse;
 using bridge::Invocation;
 using Answers = AppModule::Answers;
 
@@ -68,23 +67,23 @@ Answers answers_of(const AppFacts& facts) {
 
 // The answer under `text`, a member of the answers.
 template <std::string Answers::*text>
-BridgeResponse fact(const Answers& answers, Invocation&) {
-  return BridgeResponse::json_text(answers.*text);
+bridge::JsonText fact(const Answers& answers, Invocation&) {
+  return {answers.*text};
 }
 
-BridgeResponse supports_multiple_windows(const Answers&, Invocation&) {
-  return BridgeResponse::json_text("true");
+json::value supports_multiple_windows(const Answers&, Invocation&) {
+  return true;
 }
 
 constexpr RunsOn kHere = RunsOn::dispatch_thread;
 
 constexpr Command<const Answers> kCommands[] = {
-    {"name", kHere, &fact<&Answers::name>},
-    {"version", kHere, &fact<&Answers::version>},
-    {"identifier", kHere, &fact<&Answers::identifier>},
-    {"halyx_version", kHere, &fact<&Answers::shell_version>},
-    {"bundle_type", kHere, &fact<&Answers::bundle_type>},
-    {"supports_multiple_windows", kHere, &supports_multiple_windows},
+    {"name", kHere, answered<fact<&Answers::name>>},
+    {"version", kHere, answered<fact<&Answers::version>>},
+    {"identifier", kHere, answered<fact<&Answers::identifier>>},
+    {"halyx_version", kHere, answered<fact<&Answers::shell_version>>},
+    {"bundle_type", kHere, answered<fact<&Answers::bundle_type>>},
+    {"supports_multiple_windows", kHere, answered<supports_multiple_windows>},
 };
 
 }  // namespace

@@ -1,78 +1,104 @@
 #pragma once
-// Reading a command's arguments once, into a typed struct:
+// A command's arguments, each declared once as a member that carries its key, and read from
+// the call in one go:
 //
-//   struct EmitToArgs {
-//     EventTarget target;
-//     EventName event;
-//     std::optional<boost::json::value> payload;
+//   struct BasenameArgs {
+//     Arg<"path", std::string> path;
+//     Arg<"ext", std::optional<std::string>> ext;
 //   };
-//   auto args = read_args<EmitToArgs>(call, Arg<EventTarget>{"target"}, Arg<EventName>{"event"},
-//                                     OptionalArg<boost::json::value>{"payload"});
+//   auto args = read_args<BasenameArgs>(call);  // Expected<BasenameArgs>
+//   path::basename(*args->path, *args->ext);
 //
-// The keys are read in the order given, which is the order of the struct's members; the first
-// that fails gives the error (bridge::arg's texts).
+// A member's value type says how its key is read: a std::optional may be absent or null (both
+// nullopt); an array of byte numbers is moved out of the call when the body reader kept it as
+// bytes (and the call is not const); any other type is required. The members are read in the
+// order they are declared; the first that fails gives the error (bridge::arg's texts).
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <boost/pfr/core.hpp>
 
 #include "base/expected.h"
 #include "bridge/invocation_args.h"
 
 namespace quarnel::commands {
 
-// A required argument.
-template <class T>
+// An argument's key as a template argument: Arg<"path", ...>.
+template <std::size_t N>
+struct ArgKey {
+  char text[N]{};
+  constexpr ArgKey(const char (&key)[N]) { std::copy_n(key, N, text); }  // NOLINT: implicit
+  constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+// The argument under `key`, as a T.
+template <ArgKey key, class T>
 struct Arg {
-  std::string_view key;
-};
-// An argument that may be absent or null (both read as nullopt).
-template <class T>
-struct OptionalArg {
-  std::string_view key;
-};
-// An array of byte numbers, moved out of the call when the body reader kept it as bytes.
-struct TakenBytesArg {
-  std::string_view key;
+  using Value = T;
+  static constexpr std::string_view name = key.view();
+
+  T value{};
+
+  T& operator*() { return value; }
+  const T& operator*() const { return value; }
+  T* operator->() { return &value; }
+  const T* operator->() const { return &value; }
 };
 
 namespace detail {
 
 template <class T>
-Expected<T> read_arg(const bridge::Invocation& call, Arg<T> arg) {
-  return bridge::arg<T>(call, arg.key);
-}
+struct IsOptional : std::false_type {};
 template <class T>
-Expected<std::optional<T>> read_arg(const bridge::Invocation& call, OptionalArg<T> arg) {
-  return bridge::optional_arg<T>(call, arg.key);
-}
-inline Expected<std::vector<std::uint8_t>> read_arg(bridge::Invocation& call, TakenBytesArg arg) {
-  return bridge::take_byte_array_arg(call, arg.key);
-}
+struct IsOptional<std::optional<T>> : std::true_type {};
 
-template <class Args, class Call, class... Read>
-Expected<Args> read_rest(Call& call, std::tuple<Read...>&& read) {
-  return std::apply([](auto&&... values) { return Args{std::move(values)...}; }, std::move(read));
-}
-
-template <class Args, class Call, class... Read, class Key, class... Keys>
-Expected<Args> read_rest(Call& call, std::tuple<Read...>&& read, Key key, Keys... keys) {
-  auto value = read_arg(call, key);
-  if (!value) {
-    return fail(std::move(value).error());
+template <class T, class Call>
+Expected<T> read_arg(Call& call, std::string_view key) {
+  if constexpr (IsOptional<T>::value) {
+    return bridge::optional_arg<typename T::value_type>(call, key);
+  } else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>> && !std::is_const_v<Call>) {
+    return bridge::take_byte_array_arg(call, key);
+  } else {
+    return bridge::arg<T>(call, key);
   }
-  return read_rest<Args>(call, std::tuple_cat(std::move(read), std::tuple(std::move(*value))),
-                         keys...);
 }
+
+template <class T>
+struct IsArg : std::false_type {};
+template <ArgKey key, class T>
+struct IsArg<Arg<key, T>> : std::true_type {};
 
 }  // namespace detail
 
-// `Args` built from the arguments under `keys`, read in order; the first failure is the error.
-template <class Args, class Call, class... Keys>
-Expected<Args> read_args(Call& call, Keys... keys) {
-  return detail::read_rest<Args>(call, std::tuple<>(), keys...);
+// `Args`, an aggregate of Arg members only, read from `call`.
+template <class Args, class Call>
+Expected<Args> read_args(Call& call) {
+  Args args{};
+  std::optional<std::string> failure;
+  boost::pfr::for_each_field(args, [&](auto& field) {
+    using Field = std::remove_reference_t<decltype(field)>;
+    static_assert(detail::IsArg<Field>::value, "every member of an arguments struct is an Arg");
+    if (failure) {
+      return;
+    }
+    auto value = detail::read_arg<typename Field::Value>(call, Field::name);
+    if (!value) {
+      failure = std::move(value).error();
+      return;
+    }
+    field.value = std::move(*value);
+  });
+  if (failure) {
+    return fail(std::move(*failure));
+  }
+  return args;
 }
 
 }  // namespace quarnel::commands

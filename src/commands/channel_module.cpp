@@ -10,7 +10,7 @@ bridge::BridgeResponse fetch(bridge::ChannelDataQueue& queue, bridge::Invocation
 }
 
 constexpr Command<bridge::ChannelDataQueue> kCommands[] = {
-    {bridge::protocol::kFetchCommandName, RunsOn::dispatch_thread, &fetch},
+    {bridge::protocol::kFetchCommandName, RunsOn::dispatch_thread, answered<fetch>},
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// What every command module uses: the label a call targets, answers made from results,
-// answering a call from a task on the worker pool, and asking the main thread.
+// What every command module uses: the label a call targets, answering a call from a task on the
+// worker pool, and asking the main thread.
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,18 +14,20 @@
 #include "bridge/bridge_response.h"
 #include "bridge/invocation_args.h"
 #include "commands/app_runtime.h"
+#include "commands/call_args.h"
 #include "platform/task_pool.h"
 
 namespace quarnel::commands {
 
-// The label a call targets: its "label" argument (a string or null, or absent), or `own` when
-// that is absent, null or empty. Fails with the argument error for key "label".
-Expected<std::string> target_label(const bridge::Invocation& call, std::string_view own);
+// The arguments of a command about a window or web view: the label it targets, a string or
+// null, or absent.
+struct TargetArgs {
+  Arg<"label", std::optional<std::string>> label;
+};
 
-// The answer for a result: its value as JSON, or its failure text as the error; for
-// Expected<void>, null on success.
-bridge::BridgeResponse response_of(const Expected<boost::json::value>& result);
-bridge::BridgeResponse response_of(const Expected<void>& result);
+// The label a call targets: its "label" argument, or `own` (the caller's) when that is absent,
+// null or empty.
+std::string target_label(const std::optional<std::string>& label, std::string_view own);
 
 // Moves the call into a task on `pool`, where `body(call)` computes the answer and the call is
 // answered with it. An exception out of `body` answers "runtime error: " + its text.

@@ -9,42 +9,33 @@
 namespace quarnel::commands {
 namespace {
 
-namespace json = boost::json;
-using bridge::BridgeResponse;
 using bridge::EventBus;
 using bridge::Invocation;
 
-BridgeResponse listen(EventBus& bus, Invocation& call) {
-  return response_of(read_listen_args(call).and_then([&](ListenArgs listen) {
-    return bus
-        .listen(call.webview_label, call.document, listen.event, listen.target, listen.handler)
-        .transform([](bridge::EventId id) { return json::value(id); });
-  }));
+Expected<std::uint32_t> listen(EventBus& bus, Invocation& call, const ListenArgs& args) {
+  return bus.listen(call.webview_label, call.document, *args.event, *args.target, *args.handler);
 }
 
-BridgeResponse unlisten(EventBus& bus, Invocation& call) {
-  return response_of(read_unlisten_args(call).transform(
-      [&](UnlistenArgs unlisten) { bus.unlisten(unlisten.event.text(), unlisten.id); }));
+Expected<void> unlisten(EventBus& bus, const UnlistenArgs& args) {
+  bus.unlisten(args.event->text(), *args.id);
+  return {};
 }
 
-BridgeResponse emit(EventBus& bus, Invocation& call) {
-  return response_of(read_emit_args(call).and_then(
-      [&](EmitArgs emit) { return bus.emit(emit.event.text(), emit.payload.value_or(nullptr)); }));
+Expected<void> emit(EventBus& bus, const EmitArgs& args) {
+  return bus.emit(args.event->text(), args.payload->value_or(nullptr));
 }
 
-BridgeResponse emit_to(EventBus& bus, Invocation& call) {
-  return response_of(read_emit_to_args(call).and_then([&](EmitToArgs emit) {
-    return bus.emit_to(emit.target, emit.event.text(), emit.payload.value_or(nullptr));
-  }));
+Expected<void> emit_to(EventBus& bus, const EmitToArgs& args) {
+  return bus.emit_to(*args.target, args.event->text(), args.payload->value_or(nullptr));
 }
 
 // The bus is safe from any thread and hands its scripts to the web views without waiting, so
 // these run where they are dispatched.
 constexpr Command<EventBus> kCommands[] = {
-    {"listen", RunsOn::dispatch_thread, &listen},
-    {"unlisten", RunsOn::dispatch_thread, &unlisten},
-    {"emit", RunsOn::dispatch_thread, &emit},
-    {"emit_to", RunsOn::dispatch_thread, &emit_to},
+    {"listen", RunsOn::dispatch_thread, answered<listen>},
+    {"unlisten", RunsOn::dispatch_thread, answered<unlisten>},
+    {"emit", RunsOn::dispatch_thread, answered<emit>},
+    {"emit_to", RunsOn::dispatch_thread, answered<emit_to>},
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "bridge/bridge_response.h"
 #include "commands/call_args.h"
 #include "commands/command_table.h"
 #include "commands/image_resource.h"
@@ -11,91 +10,79 @@
 namespace quarnel::commands {
 namespace {
 
-using bridge::BridgeResponse;
 using bridge::Invocation;
+using bridge::JsonText;
 
 // The answer when the calling web view is gone by the time its call is served.
 constexpr std::string_view kNoWebviewText = "webview not found";
 
 struct NewImageArgs {
-  std::vector<std::uint8_t> rgba;
-  std::uint32_t width;
-  std::uint32_t height;
+  Arg<"rgba", std::vector<std::uint8_t>> rgba;
+  Arg<"width", std::uint32_t> width;
+  Arg<"height", std::uint32_t> height;
 };
 
-BridgeResponse create(AppRuntime& runtime, Invocation& call) {
-  auto args = read_args<NewImageArgs>(call, TakenBytesArg{"rgba"}, Arg<std::uint32_t>{"width"},
-                                      Arg<std::uint32_t>{"height"});
-  auto id = std::move(args).and_then([&](NewImageArgs args) -> Expected<ResourceId> {
-    auto table = runtime.webview_resources(call.webview_label);
-    if (!table) {
-      return fail(std::string(kNoWebviewText));
-    }
-    return table->add(
-        std::make_shared<ImageResource>(std::move(args.rgba), args.width, args.height));
-  });
-  if (!id) {
-    return BridgeResponse::error_message(id.error());
+Expected<ResourceId> create(AppRuntime& runtime, Invocation& call, NewImageArgs args) {
+  auto table = runtime.webview_resources(call.webview_label);
+  if (!table) {
+    return fail(std::string(kNoWebviewText));
   }
-  return BridgeResponse::json_text(std::to_string(*id));
+  return table->add(
+      std::make_shared<ImageResource>(std::move(*args.rgba), *args.width, *args.height));
 }
 
-// The image under the call's "rid" in the calling web view's table.
-Expected<std::shared_ptr<ImageResource>> caller_image(AppRuntime& runtime, const Invocation& call) {
-  return bridge::arg<ResourceId>(call, "rid")
-      .and_then([&](ResourceId rid) -> Expected<std::shared_ptr<ImageResource>> {
-        auto table = runtime.webview_resources(call.webview_label);
-        if (!table) {
-          return fail(invalid_resource_text(rid));
-        }
-        return table->get<ImageResource>(rid);
-      });
+struct ImageArgs {
+  Arg<"rid", ResourceId> rid;
+};
+
+// The image under "rid" in the calling web view's table.
+Expected<std::shared_ptr<ImageResource>> caller_image(AppRuntime& runtime, const Invocation& call,
+                                                      const ImageArgs& args) {
+  auto table = runtime.webview_resources(call.webview_label);
+  if (!table) {
+    return fail(invalid_resource_text(*args.rid));
+  }
+  return table->get<ImageResource>(*args.rid);
 }
 
-// The answer `text` gives for the caller's image, or the failure to find it.
-template <class Text>
-BridgeResponse about_image(AppRuntime& runtime, const Invocation& call, Text text) {
-  auto image = caller_image(runtime, call);
+Expected<JsonText> rgba(AppRuntime& runtime, Invocation& call, const ImageArgs& args) {
+  auto image = caller_image(runtime, call, args);
   if (!image) {
-    return BridgeResponse::error_message(image.error());
+    return fail(std::move(image).error());
   }
-  return BridgeResponse::json_text(text(**image));
+  // One buffer for the whole array, written from a table of the byte numbers' texts: a 4 MB
+  // image costs one allocation, not one per number, and the text goes out without a copy.
+  JsonText json;
+  bridge::append_byte_array(json.text, (*image)->rgba());
+  return json;
 }
 
-BridgeResponse rgba(AppRuntime& runtime, Invocation& call) {
-  return about_image(runtime, call, [](const ImageResource& image) {
-    // One buffer for the whole array, written from a table of the byte numbers' texts: a 4 MB
-    // image costs one allocation, not one per number, and the text goes out without a copy.
-    std::string json;
-    bridge::append_byte_array(json, image.rgba());
-    return json;
-  });
-}
-
-BridgeResponse size(AppRuntime& runtime, Invocation& call) {
-  return about_image(runtime, call, [](const ImageResource& image) {
-    std::string json = "{\"width\":";
-    json.append(std::to_string(image.width()))
-        .append(",\"height\":")
-        .append(std::to_string(image.height()))
-        .push_back('}');
-    return json;
-  });
+Expected<JsonText> size(AppRuntime& runtime, Invocation& call, const ImageArgs& args) {
+  auto image = caller_image(runtime, call, args);
+  if (!image) {
+    return fail(std::move(image).error());
+  }
+  JsonText json{"{\"width\":"};
+  json.text.append(std::to_string((*image)->width()))
+      .append(",\"height\":")
+      .append(std::to_string((*image)->height()))
+      .push_back('}');
+  return json;
 }
 
 template <const std::string_view* text>
-BridgeResponse refuse(AppRuntime&, Invocation&) {
-  return BridgeResponse::error_message(*text);
+Expected<void> refuse(AppRuntime&, Invocation&) {
+  return fail(std::string(*text));
 }
 
 constexpr RunsOn kHere = RunsOn::dispatch_thread;
 
 constexpr Command<AppRuntime> kCommands[] = {
-    {"new", kHere, &create},
-    {"rgba", kHere, &rgba},
-    {"size", kHere, &size},
-    {"from_bytes", kHere, &refuse<&kFromBytesText>},
-    {"from_path", kHere, &refuse<&kFromPathText>},
+    {"new", kHere, answered<create>},
+    {"rgba", kHere, answered<rgba>},
+    {"size", kHere, answered<size>},
+    {"from_bytes", kHere, answered<refuse<&kFromBytesText>>},
+    {"from_path", kHere, answered<refuse<&kFromPathText>>},
 };
 
 }  // namespace

@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/json/serialize.hpp>
-#include <boost/json/string.hpp>
-#include <boost/json/value_to.hpp>
-
 #include "commands/call_args.h"
 #include "commands/command_table.h"
 #include "commands/path/path_text.h"
@@ -17,7 +13,6 @@ namespace quarnel::commands {
 namespace {
 
 namespace json = boost::json;
-using bridge::BridgeResponse;
 using bridge::Invocation;
 using Folders = const path::FolderSource;
 
@@ -27,87 +22,76 @@ struct DirectoryNumber {
 };
 
 Expected<DirectoryNumber> decode(const json::value& value, typed_json::As<DirectoryNumber>) {
-  return typed_json::decode_as<std::int64_t>(value)
-      .and_then([](std::int64_t number) { return path::base_directory_from_number(number); })
-      .transform([](path::BaseDirectory directory) { return DirectoryNumber{directory}; });
-}
-
-// A text as a JSON string, or the failure.
-BridgeResponse text_answer(const Expected<std::string>& text) {
-  if (!text) {
-    return BridgeResponse::error_message(text.error());
+  auto number = typed_json::decode_as<std::int64_t>(value);
+  if (!number) {
+    return fail(std::move(number).error());
   }
-  return BridgeResponse::json_text(json::serialize(json::string_view(*text)));
+  auto directory = path::base_directory_from_number(*number);
+  if (!directory) {
+    return fail(std::move(directory).error());
+  }
+  return DirectoryNumber{*directory};
 }
 
 struct DirectoryArgs {
-  DirectoryNumber directory;
-  std::optional<std::string> path;
+  Arg<"directory", DirectoryNumber> directory;
+  Arg<"path", std::optional<std::string>> path;
 };
 
-BridgeResponse resolve_directory(Folders& folders, Invocation& call) {
-  auto args = read_args<DirectoryArgs>(call, Arg<DirectoryNumber>{"directory"},
-                                       OptionalArg<std::string>{"path"});
-  return text_answer(std::move(args).and_then([&](const DirectoryArgs& args) {
-    return path::resolve_directory(args.directory.directory, args.path, folders);
-  }));
+Expected<std::string> resolve_directory(Folders& folders, const DirectoryArgs& args) {
+  return path::resolve_directory(args.directory->directory, *args.path, folders);
 }
 
-BridgeResponse resolve(Folders&, Invocation& call) {
-  return text_answer(
-      bridge::arg<std::vector<std::string>>(call, "paths")
-          .and_then([](const std::vector<std::string>& paths) {
-            return path::current_working_folder().transform(
-                [&](const std::string& working) { return path::resolve(paths, working); });
-          }));
+struct PathsArgs {
+  Arg<"paths", std::vector<std::string>> paths;
+};
+
+Expected<std::string> resolve(Folders&, const PathsArgs& args) {
+  auto working = path::current_working_folder();
+  if (!working) {
+    return fail(std::move(working).error());
+  }
+  return path::resolve(*args.paths, *working);
 }
 
-BridgeResponse join(Folders&, Invocation& call) {
-  return text_answer(
-      bridge::arg<std::vector<std::string>>(call, "paths")
-          .transform([](const std::vector<std::string>& paths) { return path::join(paths); }));
+std::string join(Folders&, const PathsArgs& args) {
+  return path::join(*args.paths);
 }
 
 struct BasenameArgs {
-  std::string path;
-  std::optional<std::string> ext;
+  Arg<"path", std::string> path;
+  Arg<"ext", std::optional<std::string>> ext;
 };
 
-BridgeResponse basename(Folders&, Invocation& call) {
-  auto args =
-      read_args<BasenameArgs>(call, Arg<std::string>{"path"}, OptionalArg<std::string>{"ext"});
-  return text_answer(std::move(args).and_then(
-      [](const BasenameArgs& args) { return path::basename(args.path, args.ext); }));
+Expected<std::string> basename(Folders&, const BasenameArgs& args) {
+  return path::basename(*args.path, *args.ext);
 }
+
+struct PathArgs {
+  Arg<"path", std::string> path;
+};
 
 // A command of one "path" argument answering a text.
 template <auto operation>
-BridgeResponse on_path(Folders&, Invocation& call) {
-  return text_answer(bridge::arg<std::string>(call, "path")
-                         .and_then([](const std::string& text) -> Expected<std::string> {
-                           return operation(text);
-                         }));
+Expected<std::string> on_path(Folders&, const PathArgs& args) {
+  return operation(*args.path);
 }
 
-BridgeResponse is_absolute(Folders&, Invocation& call) {
-  auto text = bridge::arg<std::string>(call, "path");
-  if (!text) {
-    return BridgeResponse::error_message(text.error());
-  }
-  return BridgeResponse::json_text(path::is_absolute(*text) ? "true" : "false");
+bool is_absolute(Folders&, const PathArgs& args) {
+  return path::is_absolute(*args.path);
 }
 
 constexpr RunsOn kHere = RunsOn::dispatch_thread;
 
 constexpr Command<Folders> kCommands[] = {
-    {"resolve_directory", kHere, &resolve_directory},
-    {"resolve", kHere, &resolve},
-    {"normalize", kHere, &on_path<&path::normalize>},
-    {"join", kHere, &join},
-    {"dirname", kHere, &on_path<&path::dirname>},
-    {"extname", kHere, &on_path<&path::extname>},
-    {"basename", kHere, &basename},
-    {"is_absolute", kHere, &is_absolute},
+    {"resolve_directory", kHere, answered<resolve_directory>},
+    {"resolve", kHere, answered<resolve>},
+    {"normalize", kHere, answered<on_path<&path::normalize>>},
+    {"join", kHere, answered<join>},
+    {"dirname", kHere, answered<on_path<&path::dirname>>},
+    {"extname", kHere, answered<on_path<&path::extname>>},
+    {"basename", kHere, answered<basename>},
+    {"is_absolute", kHere, answered<is_absolute>},
 };
 
 }  // namespace

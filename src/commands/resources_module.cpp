@@ -2,18 +2,24 @@
 
 #include <memory>
 
+#include "commands/call_args.h"
 #include "commands/command_support.h"
 #include "commands/command_table.h"
 
 namespace quarnel::commands {
 namespace {
 
-using bridge::BridgeResponse;
 using bridge::Invocation;
 
-// ResourceTable::close finds and removes under the table's own lock and releases it before the
-// object's close action runs, so at most one table is locked at any moment.
-Expected<void> close_resource(AppRuntime& runtime, ResourceId id, const Invocation& call) {
+struct CloseArgs {
+  Arg<"rid", ResourceId> rid;
+};
+
+// The resource is looked for in the calling web view's table, then its window's, then the
+// application's. ResourceTable::close finds and removes under the table's own lock and releases
+// it before the object's close action runs, so at most one table is locked at any moment.
+Expected<void> close(AppRuntime& runtime, Invocation& call, const CloseArgs& args) {
+  const ResourceId id = *args.rid;
   if (auto table = runtime.webview_resources(call.webview_label); table && table->close(id)) {
     return {};
   }
@@ -23,14 +29,8 @@ Expected<void> close_resource(AppRuntime& runtime, ResourceId id, const Invocati
   return runtime.app_resources().close(id);
 }
 
-BridgeResponse close(AppRuntime& runtime, Invocation& call) {
-  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId id) {
-    return close_resource(runtime, id, call);
-  }));
-}
-
 constexpr Command<AppRuntime> kCommands[] = {
-    {"close", RunsOn::dispatch_thread, &close},
+    {"close", RunsOn::dispatch_thread, answered<close>},
 };
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace quarnel::commands {
 namespace {
 
 namespace json = boost::json;
-using bridge::BridgeResponse;
 using bridge::Invocation;
 
 using Question = json::value (*)(const platform::NativeWebView&);
@@ -25,30 +24,29 @@ json::value webview_size(const platform::NativeWebView& webview) {
 
 // Asks `question` about the call's target web view on the main thread.
 template <Question question>
-BridgeResponse about_webview(AppRuntime& runtime, Invocation& call) {
-  return response_of(target_label(call, call.webview_label).and_then([&](const std::string& label) {
-    return ask_main_thread(runtime, [&]() -> Expected<json::value> {
-      const platform::NativeWebView* webview = runtime.native_webview(label);
-      if (webview == nullptr) {
-        return fail("webview not found");
-      }
-      return question(*webview);
-    });
-  }));
+Expected<json::value> about_webview(AppRuntime& runtime, Invocation& call, const TargetArgs& args) {
+  const std::string label = target_label(*args.label, call.webview_label);
+  return ask_main_thread(runtime, [&]() -> Expected<json::value> {
+    const platform::NativeWebView* webview = runtime.native_webview(label);
+    if (webview == nullptr) {
+      return fail("webview not found");
+    }
+    return question(*webview);
+  });
 }
 
-BridgeResponse get_all_webviews(AppRuntime& runtime, Invocation&) {
+json::value get_all_webviews(AppRuntime& runtime, Invocation&) {
   json::array entries;
   for (const WebviewEntry& entry : runtime.webviews()) {
     entries.push_back(webview_entry_json(entry));
   }
-  return BridgeResponse::json(entries);
+  return entries;
 }
 
 constexpr Command<AppRuntime> kCommands[] = {
-    {"get_all_webviews", RunsOn::dispatch_thread, &get_all_webviews},
-    {"webview_position", RunsOn::dispatch_thread, &about_webview<&webview_position>},
-    {"webview_size", RunsOn::dispatch_thread, &about_webview<&webview_size>},
+    {"get_all_webviews", RunsOn::dispatch_thread, answered<get_all_webviews>},
+    {"webview_position", RunsOn::dispatch_thread, answered<about_webview<&webview_position>>},
+    {"webview_size", RunsOn::dispatch_thread, answered<about_webview<&webview_size>>},
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace quarnel::commands {
 
 namespace json = boost::json;
-using bridge::BridgeResponse;
 using bridge::Invocation;
 
 std::optional<platform::MonitorInfo> monitor_at(const std::vector<platform::MonitorInfo>& monitors,
@@ -119,66 +118,63 @@ R ask_window(AppRuntime& runtime, const std::string& label, Question question,
   });
 }
 
-// The handlers read the arguments first, so that a malformed call never reaches the window.
+// Each handler's arguments are read before it runs (answered<>), so that a malformed call never
+// reaches the window.
 
 template <Question question>
-BridgeResponse about_window(AppRuntime& runtime, Invocation& call) {
-  return response_of(target_label(call, call.window_label).and_then([&](const std::string& label) {
-    return ask_window(runtime, label, question);
-  }));
+R about_window(AppRuntime& runtime, Invocation& call, const TargetArgs& args) {
+  return ask_window(runtime, target_label(*args.label, call.window_label), question);
 }
 
-struct Point {
-  double x;
-  double y;
+struct PointArgs {
+  Arg<"label", std::optional<std::string>> label;
+  Arg<"x", double> x;
+  Arg<"y", double> y;
 };
 
-BridgeResponse about_point(AppRuntime& runtime, Invocation& call) {
-  return response_of(target_label(call, call.window_label).and_then([&](const std::string& label) {
-    return read_args<Point>(call, Arg<double>{"x"}, Arg<double>{"y"}).and_then([&](Point point) {
-      return ask_window(runtime, label, &monitor_from_point, {point.x, point.y});
-    });
-  }));
+R about_point(AppRuntime& runtime, Invocation& call, const PointArgs& args) {
+  return ask_window(runtime, target_label(*args.label, call.window_label), &monitor_from_point,
+                    {*args.x, *args.y});
 }
 
-BridgeResponse get_all_windows(AppRuntime& runtime, Invocation&) {
+json::value get_all_windows(AppRuntime& runtime, Invocation&) {
   json::array labels;
   for (std::string& label : runtime.window_labels()) {
     labels.emplace_back(json::string(std::move(label)));
   }
-  return BridgeResponse::json(labels);
+  return labels;
 }
 
 using Window = platform::NativeWindow;
 constexpr RunsOn kHere = RunsOn::dispatch_thread;
 
 constexpr Command<AppRuntime> kCommands[] = {
-    {"get_all_windows", kHere, &get_all_windows},
-    {"scale_factor", kHere, &about_window<&scale_factor>},
-    {"inner_position", kHere, &about_window<&inner_position>},
-    {"outer_position", kHere, &about_window<&outer_position>},
-    {"inner_size", kHere, &about_window<&inner_size>},
-    {"outer_size", kHere, &about_window<&outer_size>},
-    {"is_fullscreen", kHere, &about_window<&window_state<&Window::is_fullscreen>>},
-    {"is_minimized", kHere, &about_window<&window_state<&Window::is_minimized>>},
-    {"is_maximized", kHere, &about_window<&window_state<&Window::is_maximized>>},
-    {"is_focused", kHere, &about_window<&window_state<&Window::is_focused>>},
-    {"is_decorated", kHere, &about_window<&window_state<&Window::is_decorated>>},
-    {"is_resizable", kHere, &about_window<&window_state<&Window::is_resizable>>},
-    {"is_maximizable", kHere, &about_window<&window_state<&Window::is_maximizable>>},
-    {"is_minimizable", kHere, &about_window<&window_state<&Window::is_minimizable>>},
-    {"is_closable", kHere, &about_window<&window_state<&Window::is_closable>>},
-    {"is_visible", kHere, &about_window<&window_state<&Window::is_visible>>},
-    {"is_enabled", kHere, &about_window<&window_state<&Window::is_enabled>>},
-    {"is_always_on_top", kHere, &about_window<&window_state<&Window::is_always_on_top>>},
-    {"title", kHere, &about_window<&title>},
-    {"current_monitor", kHere, &about_window<&current_monitor>},
-    {"primary_monitor", kHere, &about_window<&primary_monitor>},
-    {"monitor_from_point", kHere, &about_point},
-    {"available_monitors", kHere, &about_window<&available_monitors>},
-    {"cursor_position", kHere, &about_window<&cursor_position>},
-    {"theme", kHere, &about_window<&theme>},
-    {"internal_toggle_maximize", kHere, &about_window<&internal_toggle_maximize>},
+    {"get_all_windows", kHere, answered<get_all_windows>},
+    {"scale_factor", kHere, answered<about_window<&scale_factor>>},
+    {"inner_position", kHere, answered<about_window<&inner_position>>},
+    {"outer_position", kHere, answered<about_window<&outer_position>>},
+    {"inner_size", kHere, answered<about_window<&inner_size>>},
+    {"outer_size", kHere, answered<about_window<&outer_size>>},
+    {"is_fullscreen", kHere, answered<about_window<&window_state<&Window::is_fullscreen>>>},
+    {"is_minimized", kHere, answered<about_window<&window_state<&Window::is_minimized>>>},
+    {"is_maximized", kHere, answered<about_window<&window_state<&Window::is_maximized>>>},
+    {"is_focused", kHere, answered<about_window<&window_state<&Window::is_focused>>>},
+    {"is_decorated", kHere, answered<about_window<&window_state<&Window::is_decorated>>>},
+    {"is_resizable", kHere, answered<about_window<&window_state<&Window::is_resizable>>>},
+    {"is_maximizable", kHere, answered<about_window<&window_state<&Window::is_maximizable>>>},
+    {"is_minimizable", kHere, answered<about_window<&window_state<&Window::is_minimizable>>>},
+    {"is_closable", kHere, answered<about_window<&window_state<&Window::is_closable>>>},
+    {"is_visible", kHere, answered<about_window<&window_state<&Window::is_visible>>>},
+    {"is_enabled", kHere, answered<about_window<&window_state<&Window::is_enabled>>>},
+    {"is_always_on_top", kHere, answered<about_window<&window_state<&Window::is_always_on_top>>>},
+    {"title", kHere, answered<about_window<&title>>},
+    {"current_monitor", kHere, answered<about_window<&current_monitor>>},
+    {"primary_monitor", kHere, answered<about_window<&primary_monitor>>},
+    {"monitor_from_point", kHere, answered<about_point>},
+    {"available_monitors", kHere, answered<about_window<&available_monitors>>},
+    {"cursor_position", kHere, answered<about_window<&cursor_position>>},
+    {"theme", kHere, answered<about_window<&theme>>},
+    {"internal_toggle_maximize", kHere, answered<about_window<&internal_toggle_maximize>>},
 };
 
 }  // namespace

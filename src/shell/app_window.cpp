@@ -4,9 +4,10 @@
 
 namespace quarnel::shell {
 
-AppWindow::AppWindow(WindowOwner& owner, bridge::EventBus& events, std::string label,
-                     std::string window_origin)
+AppWindow::AppWindow(WindowOwner& owner, const SchemeRequestRouter& schemes,
+                     bridge::EventBus& events, std::string label, std::string window_origin)
     : owner_(owner),
+      schemes_(schemes),
       events_(events),
       label_(std::move(label)),
       window_origin_(std::move(window_origin)) {}
@@ -59,7 +60,7 @@ void AppWindow::on_drag(const platform::DragEvent& event) {
 
 void AppWindow::on_scheme_request(const std::string& scheme, platform::SchemeRequest request,
                                   platform::SchemeResponder responder) {
-  owner_.handle_scheme_request(*this, scheme, std::move(request), std::move(responder));
+  schemes_.route(*this, scheme, std::move(request), std::move(responder));
 }
 
 void AppWindow::on_script_message(std::string text, const platform::PageDocument& sender) {

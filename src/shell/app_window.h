@@ -16,13 +16,22 @@ namespace quarnel::shell {
 
 class AppWindow;
 
-// What a window hands on: its end, and what its web view reports. Main thread.
+// Where a window's web view sends its requests for the web views' own schemes (SchemeRouter).
+// Main thread.
+class SchemeRequestRouter {
+ public:
+  virtual void route(AppWindow& window, const std::string& scheme, platform::SchemeRequest request,
+                     platform::SchemeResponder responder) const = 0;
+
+ protected:
+  ~SchemeRequestRouter() = default;
+};
+
+// What a window hands on: its end, and what its web view reports but for its scheme requests.
+// Main thread.
 class WindowOwner {
  public:
   virtual void handle_destroyed(AppWindow& window) = 0;
-  virtual void handle_scheme_request(AppWindow& window, const std::string& scheme,
-                                     platform::SchemeRequest request,
-                                     platform::SchemeResponder responder) = 0;
   virtual void handle_script_message(AppWindow& window, std::string text,
                                      const platform::PageDocument& sender) = 0;
   // A new document shows in the window: what the document before it registered ends.
@@ -37,8 +46,10 @@ class WindowOwner {
 
 class AppWindow final : public platform::WindowHandler, public platform::WebViewHandler {
  public:
-  AppWindow(WindowOwner& owner, bridge::EventBus& events, std::string label,
-            std::string window_origin);
+  // `schemes` serves the web view's requests for its own schemes; it, `owner` and `events`
+  // outlive the window.
+  AppWindow(WindowOwner& owner, const SchemeRequestRouter& schemes, bridge::EventBus& events,
+            std::string label, std::string window_origin);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
   ~AppWindow() override;
@@ -83,6 +94,7 @@ class AppWindow final : public platform::WindowHandler, public platform::WebView
   void emit(const WindowEvent& event);
 
   WindowOwner& owner_;
+  const SchemeRequestRouter& schemes_;
   bridge::EventBus& events_;
   std::string label_;
   std::string window_origin_;

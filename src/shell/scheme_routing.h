@@ -19,7 +19,7 @@ namespace quarnel::shell {
 platform::DocumentId calling_document(const platform::PageDocument& showing,
                                       std::optional<std::string_view> origin);
 
-class SchemeRouter {
+class SchemeRouter final : public SchemeRequestRouter {
  public:
   // All three must outlive this object.
   SchemeRouter(const definition::AppDefinition& definition, const bridge::Dispatcher& dispatcher,
@@ -28,7 +28,7 @@ class SchemeRouter {
   // Answers a request of `window`'s web view through `responder`; a scheme that is neither is
   // left unanswered.
   void route(AppWindow& window, const std::string& scheme, platform::SchemeRequest request,
-             platform::SchemeResponder responder) const;
+             platform::SchemeResponder responder) const override;
 
  private:
   const definition::AppDefinition& definition_;

@@ -132,7 +132,7 @@ Expected<void> Shell::create_window(const definition::WindowSettings& settings) 
     return fail("runtime error: a web view cannot start at a data address");
   }
 
-  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), *events_,
+  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), *schemes_, *events_,
                                             settings.label, window_origin(*start));
   auto native = system_.create_window(
       window_spec_of(settings, definition_),
@@ -277,12 +277,6 @@ void Shell::handle_destroyed(AppWindow& window) {
       system_.quit();  // exit requested; nothing prevents it
     }
   });
-}
-
-void Shell::handle_scheme_request(AppWindow& window, const std::string& scheme,
-                                  platform::SchemeRequest request,
-                                  platform::SchemeResponder responder) {
-  schemes_->route(window, scheme, std::move(request), std::move(responder));
 }
 
 void Shell::handle_web_process_terminated(AppWindow& window) {

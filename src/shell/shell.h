@@ -102,9 +102,6 @@ class Shell final : public commands::AppRuntime, public bridge::ScriptSink, priv
  private:
   // WindowOwner, on the main thread.
   void handle_destroyed(AppWindow& window) override;
-  void handle_scheme_request(AppWindow& window, const std::string& scheme,
-                             platform::SchemeRequest request,
-                             platform::SchemeResponder responder) override;
   void handle_script_message(AppWindow& window, std::string text,
                              const platform::PageDocument& sender) override;
   void handle_document_committed(AppWindow& window,

@@ -184,15 +184,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (selector & 3) {
       case 0: {
         const bridge::Invocation call = call_of("listen", webview, std::move(text));
-        auto args = commands::read_listen_args(call);
+        auto args = commands::read_args<commands::ListenArgs>(call);
         if (!args) {
           break;
         }
-        check_name(args->event);
-        check_target(args->target);
-        auto id = bus.listen(webview, 0, args->event, args->target, args->handler);
+        check_name(args->event.value);
+        check_target(args->target.value);
+        auto id =
+            bus.listen(webview, 0, args->event.value, args->target.value, args->handler.value);
         if (id) {
-          listeners.push_back({std::string(webview), args->event.text(), args->target, *id});
+          listeners.push_back(
+              {std::string(webview), args->event.value.text(), args->target.value, *id});
         } else if (webview != "gone") {
           fault("listen failed in a web view that exists: " + id.error());
         }
@@ -200,26 +202,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 1: {
         const bridge::Invocation call = call_of("unlisten", webview, std::move(text));
-        auto args = commands::read_unlisten_args(call);
+        auto args = commands::read_args<commands::UnlistenArgs>(call);
         if (!args) {
           break;
         }
-        check_name(args->event);
-        bus.unlisten(args->event.text(), args->id);
+        check_name(args->event.value);
+        bus.unlisten(args->event.value.text(), args->id.value);
         std::erase_if(listeners, [&](const Listener& listener) {
-          return listener.event == args->event.text() && listener.id == args->id;
+          return listener.event == args->event.value.text() && listener.id == args->id.value;
         });
         break;
       }
       case 2: {
         const bridge::Invocation call = call_of("emit", webview, std::move(text));
-        auto args = commands::read_emit_args(call);
+        auto args = commands::read_args<commands::EmitArgs>(call);
         if (!args) {
           break;
         }
-        check_name(args->event);
-        if (bus.emit(args->event.text(), args->payload.value_or(nullptr))) {
-          check_delivery(listeners, args->event.text(), nullptr, views.scripts);
+        check_name(args->event.value);
+        if (bus.emit(args->event.value.text(), args->payload.value.value_or(nullptr))) {
+          check_delivery(listeners, args->event.value.text(), nullptr, views.scripts);
         } else if (!views.scripts.empty()) {
           fault("a failed emit sent scripts");
         }
@@ -227,14 +229,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       default: {
         const bridge::Invocation call = call_of("emit_to", webview, std::move(text));
-        auto args = commands::read_emit_to_args(call);
+        auto args = commands::read_args<commands::EmitToArgs>(call);
         if (!args) {
           break;
         }
-        check_name(args->event);
-        check_target(args->target);
-        if (bus.emit_to(args->target, args->event.text(), args->payload.value_or(nullptr))) {
-          check_delivery(listeners, args->event.text(), &args->target, views.scripts);
+        check_name(args->event.value);
+        check_target(args->target.value);
+        if (bus.emit_to(args->target.value, args->event.value.text(),
+                        args->payload.value.value_or(nullptr))) {
+          check_delivery(listeners, args->event.value.text(), &args->target.value, views.scripts);
         } else if (!views.scripts.empty()) {
           fault("a failed emit sent scripts");
         }

@@ -19,6 +19,8 @@ namespace {
 namespace json = boost::json;
 using bridge::BridgeResponse;
 using bridge::Invocation;
+using commands::answered;
+using commands::Arg;
 using commands::Command;
 using commands::RunsOn;
 
@@ -37,9 +39,55 @@ BridgeResponse throws(Recorder&, Invocation&) {
 }
 
 constexpr Command<Recorder> kTable[] = {
-    {"here", RunsOn::dispatch_thread, &echo_thread},
-    {"pooled", RunsOn::worker_pool, &echo_thread},
-    {"throws", RunsOn::worker_pool, &throws},
+    {"here", RunsOn::dispatch_thread, answered<echo_thread>},
+    {"pooled", RunsOn::worker_pool, answered<echo_thread>},
+    {"throws", RunsOn::worker_pool, answered<throws>},
+};
+
+struct GreetArgs {
+  Arg<"name", std::string> name;
+  Arg<"times", std::optional<std::uint32_t>> times;
+};
+
+// Handlers in each of the forms a table takes, answering each kind of value.
+Expected<std::string> greet(Recorder&, const GreetArgs& args) {
+  if (args.name->empty()) {
+    return fail("no one to greet");
+  }
+  std::string text;
+  for (std::uint32_t n = 0; n < args.times->value_or(1); ++n) {
+    text += "hello " + *args.name;
+  }
+  return text;
+}
+
+std::uint32_t name_length(Recorder&, Invocation& call, GreetArgs args) {
+  return static_cast<std::uint32_t>(args.name->size() + call.command.size());
+}
+
+bool yes(Recorder&, Invocation&) {
+  return true;
+}
+
+Expected<void> nothing(Recorder&, Invocation&) {
+  return {};
+}
+
+Expected<json::value> refused(Recorder&, Invocation&) {
+  return fail("refused");
+}
+
+json::value object(Recorder&, Invocation&) {
+  return json::object{{"a", json::array{1, "\""}}};
+}
+
+constexpr Command<Recorder> kForms[] = {
+    {"greet", RunsOn::dispatch_thread, answered<greet>},
+    {"length", RunsOn::dispatch_thread, answered<name_length>},
+    {"yes", RunsOn::dispatch_thread, answered<yes>},
+    {"nothing", RunsOn::dispatch_thread, answered<nothing>},
+    {"refused", RunsOn::dispatch_thread, answered<refused>},
+    {"object", RunsOn::dispatch_thread, answered<object>},
 };
 
 // A call whose answer the test can wait for. The call is declared last so that it goes first:
@@ -103,9 +151,39 @@ TEST(CommandTable, AnUnknownNameLeavesTheCallToTheCaller) {
   EXPECT_EQ(call.call.command, "missing");
 }
 
+TEST(CommandTable, EachFormAHandlerGivesIsAnsweredAsItsJson) {
+  struct Case {
+    const char* command;
+    const char* body;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"greet", R"({"name":"\"you\""})", R"("hello \"you\"")"},
+      {"greet", R"({"name":"a","times":2})", R"("hello ahello a")"},
+      {"greet", R"({"name":""})", R"("no one to greet")"},
+      // Arguments that fail to read never reach the handler; the first that fails is named.
+      {"greet", R"({"times":2})",
+       R"("invalid args `name` for command `greet`: command greet missing required key name")"},
+      {"greet", R"({"name":"a","times":"2"})",
+       R"("invalid args `times` for command `greet`: not a number: expected an unsigned 32-bit integer, found the string \"2\"")"},
+      {"length", R"({"name":"abc"})", "9"},
+      {"yes", "{}", "true"},
+      {"nothing", "{}", "null"},
+      {"refused", "{}", R"("refused")"},
+      {"object", "{}", R"({"a":[1,"\""]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.body);
+    Recorder recorder;
+    AnsweredCall call(c.command, c.body);
+    EXPECT_TRUE(commands::route(kForms, c.command, recorder, call.call));
+    EXPECT_EQ(call.wait(), c.answer);
+  }
+}
+
 struct Pair {
-  std::string first;
-  std::optional<std::uint32_t> second;
+  commands::Arg<"first", std::string> first;
+  commands::Arg<"second", std::optional<std::uint32_t>> second;
 };
 
 TEST(CallArgs, ReadsTheKeysInOrderAndStopsAtTheFirstFailure) {
@@ -126,12 +204,11 @@ TEST(CallArgs, ReadsTheKeysInOrderAndStopsAtTheFirstFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
     AnsweredCall call("pair", c.body);
-    auto pair = commands::read_args<Pair>(call.call, commands::Arg<std::string>{"first"},
-                                          commands::OptionalArg<std::uint32_t>{"second"});
+    auto pair = commands::read_args<Pair>(call.call);
     if (c.error == nullptr) {
       ASSERT_TRUE(pair.has_value()) << pair.error();
-      EXPECT_EQ(pair->first, "a");
-      EXPECT_EQ(pair->second, c.second);
+      EXPECT_EQ(*pair->first, "a");
+      EXPECT_EQ(*pair->second, c.second);
     } else {
       ASSERT_FALSE(pair.has_value());
       EXPECT_TRUE(pair.error().starts_with(c.error)) << pair.error();

@@ -15,11 +15,15 @@ class NoScripts final : public bridge::ScriptSink {
   std::optional<std::vector<std::string>> live_webviews() const override { return std::nullopt; }
 };
 
+class NoSchemes final : public SchemeRequestRouter {
+ public:
+  void route(AppWindow&, const std::string&, platform::SchemeRequest,
+             platform::SchemeResponder) const override {}
+};
+
 class NoOwner final : public WindowOwner {
  public:
   void handle_destroyed(AppWindow&) override {}
-  void handle_scheme_request(AppWindow&, const std::string&, platform::SchemeRequest,
-                             platform::SchemeResponder) override {}
   void handle_script_message(AppWindow&, std::string, const platform::PageDocument&) override {}
   void handle_document_committed(AppWindow&, const platform::PageDocument&) override {}
   void handle_web_process_terminated(AppWindow&) override {}
@@ -40,12 +44,14 @@ class Logged final : public commands::Resource {
 class WindowRegistryTest : public ::testing::Test {
  protected:
   std::unique_ptr<AppWindow> window(std::string label) {
-    return std::make_unique<AppWindow>(owner_, events_, std::move(label), "https://a.test");
+    return std::make_unique<AppWindow>(owner_, schemes_, events_, std::move(label),
+                                       "https://a.test");
   }
 
   NoScripts scripts_;
   bridge::EventBus events_{scripts_};
   NoOwner owner_;
+  NoSchemes schemes_;
   WindowRegistry registry_;
 };
 

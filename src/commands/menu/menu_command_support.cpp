@@ -28,12 +28,14 @@ Expected<Context> context_of(AppRuntime& runtime, const Invocation& call) {
 
 Expected<MenuKind> kind_arg(const Invocation& call, std::initializer_list<MenuKind> accepted,
                             std::string_view refusal) {
-  return bridge::arg<MenuKind>(call, "kind").and_then([&](MenuKind kind) -> Expected<MenuKind> {
-    if (std::find(accepted.begin(), accepted.end(), kind) == accepted.end()) {
-      return fail(std::string(refusal));
-    }
-    return kind;
-  });
+  auto kind = bridge::arg<MenuKind>(call, "kind");
+  if (!kind) {
+    return fail(std::move(kind).error());
+  }
+  if (std::find(accepted.begin(), accepted.end(), *kind) == accepted.end()) {
+    return fail(std::string(refusal));
+  }
+  return *kind;
 }
 
 Expected<MenuKind> container_kind(const Invocation& call) {
@@ -41,9 +43,15 @@ Expected<MenuKind> container_kind(const Invocation& call) {
 }
 
 Expected<ContainerRef> container_args(const Invocation& call) {
-  return bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return container_kind(call).transform([rid](MenuKind kind) { return ContainerRef{rid, kind}; });
-  });
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  auto kind = container_kind(call);
+  if (!kind) {
+    return fail(std::move(kind).error());
+  }
+  return ContainerRef{*rid, *kind};
 }
 
 std::string lacks(std::string_view what) {
@@ -90,8 +98,21 @@ void register_handler(const Services& services, AppMenus& menus, const Invocatio
 }
 
 Expected<json::value> on_main(AppRuntime& runtime, const Invocation& call, const MainWork& work) {
-  return context_of(runtime, call).and_then([&](const Context& context) {
-    return ask_main_thread(runtime, [&] { return work(context); });
+  auto context = context_of(runtime, call);
+  if (!context) {
+    return fail(std::move(context).error());
+  }
+  return ask_main_thread(runtime, [&] { return work(*context); });
+}
+
+Expected<json::value> on_target(AppRuntime& runtime, const Invocation& call, ResourceId rid,
+                                MenuKind kind, const ObjectWork& work) {
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto object = target_of(context, rid, kind);
+    if (!object) {
+      return fail(std::move(object).error());
+    }
+    return work(context, **object);
   });
 }
 

@@ -84,4 +84,11 @@ using MainWork = std::function<Expected<boost::json::value>(const Context&)>;
 Expected<boost::json::value> on_main(AppRuntime& runtime, const bridge::Invocation& call,
                                      const MainWork& work);
 
+// The rest of a command that works on one object, run on the main thread.
+using ObjectWork = std::function<Expected<boost::json::value>(const Context&, MenuObject&)>;
+
+// on_main, with the object under `rid` if it is of `kind` (else target_of's failure).
+Expected<boost::json::value> on_target(AppRuntime& runtime, const bridge::Invocation& call,
+                                       ResourceId rid, MenuKind kind, const ObjectWork& work);
+
 }  // namespace quarnel::commands::menu

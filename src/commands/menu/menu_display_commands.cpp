@@ -47,97 +47,109 @@ struct PopupArgs {
 
 // The container, then "window", then "at".
 Expected<PopupArgs> popup_args(AppRuntime& runtime, const Invocation& call) {
-  return container_args(call).and_then([&](ContainerRef container) {
-    return window_arg(runtime, call).and_then([&](std::string window) {
-      return bridge::optional_arg<PopupPosition>(call, "at")
-          .transform([&](std::optional<PopupPosition> at) {
-            return PopupArgs{container, std::move(window), std::move(at)};
-          });
-    });
-  });
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  auto window = window_arg(runtime, call);
+  if (!window) {
+    return fail(std::move(window).error());
+  }
+  auto at = bridge::optional_arg<PopupPosition>(call, "at");
+  if (!at) {
+    return fail(std::move(at).error());
+  }
+  return PopupArgs{*container, std::move(*window), std::move(*at)};
 }
-
-struct WindowMenuArgs {
-  ResourceId rid;
-  std::string window;
-};
 
 }  // namespace
 
-BridgeResponse serve_popup(Services& services, Invocation& call) {
+Expected<json::value> serve_popup(Services& services, Invocation& call) {
   AppRuntime& runtime = services.runtime;
-  return response_of(popup_args(runtime, call).and_then([&](PopupArgs args) {
-    return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-      platform::NativeWindow* native = runtime.native_window(args.window);
-      if (native == nullptr) {
-        return json::value(nullptr);
+  auto popup = popup_args(runtime, call);
+  if (!popup) {
+    return fail(std::move(popup).error());
+  }
+  const PopupArgs& args = *popup;
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    platform::NativeWindow* native = runtime.native_window(args.window);
+    if (native == nullptr) {
+      return json::value(nullptr);
+    }
+    auto target = target_of(context, args.container.rid, args.container.kind);
+    if (!target) {
+      return fail(std::move(target).error());
+    }
+    std::optional<platform::PointerPosition> point;
+    if (args.at) {
+      point = logical_position(*args.at, *native);
+      if (!platform::within_window_coordinates(*point)) {
+        return fail(popup_position_text(*point));
       }
-      auto target = target_of(context, args.container.rid, args.container.kind);
-      if (!target) {
-        return fail(std::move(target).error());
-      }
-      std::optional<platform::PointerPosition> point;
-      if (args.at) {
-        point = logical_position(*args.at, *native);
-        if (!platform::within_window_coordinates(*point)) {
-          return fail(popup_position_text(*point));
-        }
-      }
-      return context.menus->popup(*native, *target, point).transform([] {
-        return json::value(nullptr);
-      });
-    });
-  }));
-}
-
-BridgeResponse serve_set_as_app_menu(Services& services, Invocation& call) {
-  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, rid, MenuKind::menu)
-          .and_then([&](const std::shared_ptr<MenuObject>& menu) {
-            std::shared_ptr<MenuObject> previous = context.menus->app_menu();
-            return context.menus->install(menu).and_then(
-                [&] { return handed_over_or_null(*context.table, previous); });
-          });
-    });
-  }));
-}
-
-BridgeResponse serve_set_as_window_menu(Services& services, Invocation& call) {
-  AppRuntime& runtime = services.runtime;
-  auto args = bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return window_arg(runtime, call).transform([&](std::string window) {
-      return WindowMenuArgs{rid, std::move(window)};
+    }
+    return context.menus->popup(*native, *target, point).transform([] {
+      return json::value(nullptr);
     });
   });
-  return response_of(std::move(args).and_then([&](WindowMenuArgs args) {
-    return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
-      if (runtime.native_window(args.window) == nullptr) {
-        return json::value(nullptr);
-      }
-      return target_of(context, args.rid, MenuKind::menu)
-          .and_then([&](const std::shared_ptr<MenuObject>& menu) {
-            return handed_over_or_null(*context.table,
-                                       context.menus->set_window_menu(args.window, menu));
-          });
-    });
-  }));
+}
+
+Expected<json::value> serve_set_as_app_menu(Services& services, Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto menu = target_of(context, *rid, MenuKind::menu);
+    if (!menu) {
+      return fail(std::move(menu).error());
+    }
+    std::shared_ptr<MenuObject> previous = context.menus->app_menu();
+    if (auto installed = context.menus->install(*menu); !installed) {
+      return fail(std::move(installed).error());
+    }
+    return handed_over_or_null(*context.table, previous);
+  });
+}
+
+Expected<json::value> serve_set_as_window_menu(Services& services, Invocation& call) {
+  AppRuntime& runtime = services.runtime;
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  auto window = window_arg(runtime, call);
+  if (!window) {
+    return fail(std::move(window).error());
+  }
+  return on_main(runtime, call, [&](const Context& context) -> Expected<json::value> {
+    if (runtime.native_window(*window) == nullptr) {
+      return json::value(nullptr);
+    }
+    auto menu = target_of(context, *rid, MenuKind::menu);
+    if (!menu) {
+      return fail(std::move(menu).error());
+    }
+    return handed_over_or_null(*context.table, context.menus->set_window_menu(*window, *menu));
+  });
 }
 
 template <MenuRole role>
-BridgeResponse serve_set_role(Services& services, Invocation& call) {
-  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, rid, MenuKind::submenu)
-          .transform([&](const std::shared_ptr<MenuObject>& submenu) {
-            context.menus->set_role(role, submenu);
-            return json::value(nullptr);
-          });
-    });
-  }));
+Expected<json::value> serve_set_role(Services& services, Invocation& call) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto submenu = target_of(context, *rid, MenuKind::submenu);
+    if (!submenu) {
+      return fail(std::move(submenu).error());
+    }
+    context.menus->set_role(role, *submenu);
+    return json::value(nullptr);
+  });
 }
 
-template BridgeResponse serve_set_role<MenuRole::window>(Services&, Invocation&);
-template BridgeResponse serve_set_role<MenuRole::help>(Services&, Invocation&);
+template Expected<json::value> serve_set_role<MenuRole::window>(Services&, Invocation&);
+template Expected<json::value> serve_set_role<MenuRole::help>(Services&, Invocation&);
 
 }  // namespace quarnel::commands::menu

@@ -27,57 +27,53 @@ constexpr std::initializer_list<MenuKind> kWithShortcut = {MenuKind::menu_item, 
                                                            MenuKind::icon};
 constexpr std::initializer_list<MenuKind> kWithIcon = {MenuKind::submenu, MenuKind::icon};
 
-// Runs `work` on the object under `rid`, of `kind`, on the main thread.
-template <class Work>
-Expected<json::value> on_target(AppRuntime& runtime, const Invocation& call, ResourceId rid,
-                                MenuKind kind, Work& work) {
-  return on_main(runtime, call, [&](const Context& context) {
-    return target_of(context, rid, kind).and_then([&](const std::shared_ptr<MenuObject>& object) {
-      return work(context, *object);
-    });
-  });
-}
-
 // Reads "rid" and a "kind" among `accepted`, then runs `work` on that object on the main thread;
 // a change is drawn where the application menu shows the object.
 template <class Work>
-BridgeResponse on_object(AppRuntime& runtime, const Invocation& call,
-                         std::initializer_list<MenuKind> accepted, std::string_view refusal,
-                         Work work) {
-  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return kind_arg(call, accepted, refusal).and_then([&](MenuKind kind) {
-      return on_target(runtime, call, rid, kind, work);
-    });
-  }));
+Expected<json::value> on_object(AppRuntime& runtime, const Invocation& call,
+                                std::initializer_list<MenuKind> accepted, std::string_view refusal,
+                                Work work) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  auto kind = kind_arg(call, accepted, refusal);
+  if (!kind) {
+    return fail(std::move(kind).error());
+  }
+  return on_target(runtime, call, *rid, *kind, work);
 }
 
 // The same for commands that name one kind and take no "kind" argument.
 template <class Work>
-BridgeResponse on_kind(AppRuntime& runtime, const Invocation& call, MenuKind kind, Work work) {
-  return response_of(bridge::arg<ResourceId>(call, "rid").and_then([&](ResourceId rid) {
-    return on_target(runtime, call, rid, kind, work);
-  }));
+Expected<json::value> on_kind(AppRuntime& runtime, const Invocation& call, MenuKind kind,
+                              Work work) {
+  auto rid = bridge::arg<ResourceId>(call, "rid");
+  if (!rid) {
+    return fail(std::move(rid).error());
+  }
+  return on_target(runtime, call, *rid, kind, work);
 }
 
 // A command whose own argument is read before its object, so that its error comes first.
 template <class T, class Rest>
-BridgeResponse after_arg(Expected<T> value, Rest rest) {
+Expected<json::value> after_arg(Expected<T> value, Rest rest) {
   if (!value) {
-    return BridgeResponse::error_message(value.error());
+    return fail(std::move(value).error());
   }
   return rest(std::move(*value));
 }
 
 }  // namespace
 
-BridgeResponse serve_text(Services& services, Invocation& call) {
+Expected<json::value> serve_text(Services& services, Invocation& call) {
   return on_object(services.runtime, call, kLabelled, lacks("text"),
                    [](const Context&, MenuObject& object) -> Expected<json::value> {
                      return json::value(json::string(object.label));
                    });
 }
 
-BridgeResponse serve_set_text(Services& services, Invocation& call) {
+Expected<json::value> serve_set_text(Services& services, Invocation& call) {
   return after_arg(bridge::arg<std::string>(call, "text"), [&](std::string label) {
     return on_object(services.runtime, call, kLabelled, lacks("text"),
                      [&](const Context& context, MenuObject& object) -> Expected<json::value> {
@@ -89,14 +85,14 @@ BridgeResponse serve_set_text(Services& services, Invocation& call) {
   });
 }
 
-BridgeResponse serve_is_enabled(Services& services, Invocation& call) {
+Expected<json::value> serve_is_enabled(Services& services, Invocation& call) {
   return on_object(services.runtime, call, kSwitchable, lacks("enabled state"),
                    [](const Context&, MenuObject& object) -> Expected<json::value> {
                      return json::value(object.enabled);
                    });
 }
 
-BridgeResponse serve_set_enabled(Services& services, Invocation& call) {
+Expected<json::value> serve_set_enabled(Services& services, Invocation& call) {
   return after_arg(bridge::arg<bool>(call, "enabled"), [&](bool enabled) {
     return on_object(services.runtime, call, kSwitchable, lacks("enabled state"),
                      [&](const Context& context, MenuObject& object) -> Expected<json::value> {
@@ -107,7 +103,7 @@ BridgeResponse serve_set_enabled(Services& services, Invocation& call) {
   });
 }
 
-BridgeResponse serve_set_accelerator(Services& services, Invocation& call) {
+Expected<json::value> serve_set_accelerator(Services& services, Invocation& call) {
   return after_arg(bridge::optional_arg<std::string>(call, "accelerator"),
                    [&](std::optional<std::string> accelerator) {
                      return on_object(
@@ -122,7 +118,7 @@ BridgeResponse serve_set_accelerator(Services& services, Invocation& call) {
                    });
 }
 
-BridgeResponse serve_set_icon(Services& services, Invocation& call) {
+Expected<json::value> serve_set_icon(Services& services, Invocation& call) {
   return after_arg(
       bridge::optional_arg<IconValue>(call, "icon"), [&](std::optional<IconValue> icon) {
         return on_object(
@@ -136,14 +132,14 @@ BridgeResponse serve_set_icon(Services& services, Invocation& call) {
       });
 }
 
-BridgeResponse serve_is_checked(Services& services, Invocation& call) {
+Expected<json::value> serve_is_checked(Services& services, Invocation& call) {
   return on_kind(services.runtime, call, MenuKind::check,
                  [](const Context&, MenuObject& object) -> Expected<json::value> {
                    return json::value(object.checked);
                  });
 }
 
-BridgeResponse serve_set_checked(Services& services, Invocation& call) {
+Expected<json::value> serve_set_checked(Services& services, Invocation& call) {
   return after_arg(bridge::arg<bool>(call, "checked"), [&](bool checked) {
     return on_kind(services.runtime, call, MenuKind::check,
                    [&](const Context& context, MenuObject& object) -> Expected<json::value> {

@@ -63,48 +63,55 @@ struct NewArgs {
 // "kind", then "options" and "handler"; options listing more items than any menu may hold are
 // refused before they are read.
 Expected<NewArgs> new_args(const Invocation& call) {
-  return bridge::arg<MenuKind>(call, "kind").and_then([&](MenuKind kind) -> Expected<NewArgs> {
-    if (items_past_the_bound(call, true)) {
-      return fail(menu_too_large_text());
-    }
-    auto options = bridge::optional_arg<MenuOptions>(call, "options");
-    return std::move(options).and_then([&](std::optional<MenuOptions> options) {
-      return bridge::arg<bridge::ChannelRef>(call, "handler")
-          .transform([&](bridge::ChannelRef ref) {
-            return NewArgs{kind, std::move(options), ref};
-          });
-    });
-  });
+  auto kind = bridge::arg<MenuKind>(call, "kind");
+  if (!kind) {
+    return fail(std::move(kind).error());
+  }
+  if (items_past_the_bound(call, true)) {
+    return fail(menu_too_large_text());
+  }
+  auto options = bridge::optional_arg<MenuOptions>(call, "options");
+  if (!options) {
+    return fail(std::move(options).error());
+  }
+  auto handler = bridge::arg<bridge::ChannelRef>(call, "handler");
+  if (!handler) {
+    return fail(std::move(handler).error());
+  }
+  return NewArgs{*kind, std::move(*options), *handler};
 }
 
 }  // namespace
 
-BridgeResponse serve_new(Services& services, Invocation& call) {
-  return response_of(new_args(call).and_then([&](NewArgs args) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      MenuBuilder builder(*context.table, context.menus->display_name(), context.menus->channels());
-      auto object = builder.from_options(args.kind, args.options.value_or(MenuOptions{}));
-      return std::move(object).and_then([&](const std::shared_ptr<MenuObject>& built) {
-        return handed_over(*context.table, built).transform([&](json::value answer) {
-          // The handlers of the items built from specs, then the object's own.
-          for (auto& pending : builder.take_handlers()) {
-            register_handler(services, *context.menus, call, pending.item_id, pending.ref);
-          }
-          register_handler(services, *context.menus, call, built->id(), args.handler);
-          return answer;
-        });
-      });
-    });
-  }));
+Expected<json::value> serve_new(Services& services, Invocation& call) {
+  auto args = new_args(call);
+  if (!args) {
+    return fail(std::move(args).error());
+  }
+  return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
+    MenuBuilder builder(*context.table, context.menus->display_name(), context.menus->channels());
+    auto built = builder.from_options(args->kind, args->options.value_or(MenuOptions{}));
+    if (!built) {
+      return fail(std::move(built).error());
+    }
+    auto answer = handed_over(*context.table, *built);
+    if (!answer) {
+      return fail(std::move(answer).error());
+    }
+    // The handlers of the items built from specs, then the object's own.
+    for (auto& pending : builder.take_handlers()) {
+      register_handler(services, *context.menus, call, pending.item_id, pending.ref);
+    }
+    register_handler(services, *context.menus, call, (*built)->id(), args->handler);
+    return answer;
+  });
 }
 
-BridgeResponse serve_create_default(Services& services, Invocation& call) {
-  return response_of(
-      on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-        auto menu =
-            build_default_menu(services.runtime.definition(), context.menus->display_name());
-        return handed_over(*context.table, menu);
-      }));
+Expected<json::value> serve_create_default(Services& services, Invocation& call) {
+  return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto menu = build_default_menu(services.runtime.definition(), context.menus->display_name());
+    return handed_over(*context.table, menu);
+  });
 }
 
 // ---- children -----------------------------------------------------------------------------
@@ -120,21 +127,26 @@ struct AddArgs {
 // The container, then "items" (refused whole when longer than any menu may be), then for insert
 // "position".
 Expected<AddArgs> add_args(const Invocation& call, Placement placement) {
-  return container_args(call).and_then([&](ContainerRef container) -> Expected<AddArgs> {
-    if (items_past_the_bound(call, false)) {
-      return fail(menu_too_large_text());
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  if (items_past_the_bound(call, false)) {
+    return fail(menu_too_large_text());
+  }
+  auto items = bridge::arg<MenuItemSpecs>(call, "items");
+  if (!items) {
+    return fail(std::move(items).error());
+  }
+  AddArgs args{*container, std::move(*items)};
+  if (placement == Placement::insert) {
+    auto position = bridge::arg<std::uint64_t>(call, "position");
+    if (!position) {
+      return fail(std::move(position).error());
     }
-    return bridge::arg<MenuItemSpecs>(call, "items").and_then([&](MenuItemSpecs items) {
-      AddArgs args{container, std::move(items)};
-      if (placement != Placement::insert) {
-        return Expected<AddArgs>(std::move(args));
-      }
-      return bridge::arg<std::uint64_t>(call, "position").transform([&](std::uint64_t position) {
-        args.position = position;
-        return std::move(args);
-      });
-    });
-  });
+    args.position = *position;
+  }
+  return args;
 }
 
 // Adds the specs' items to `parent` at the placement, one by one; a failing element ends the
@@ -200,135 +212,126 @@ Expected<void> add_items(const Services& services, const Context& context, const
 }  // namespace
 
 template <Placement placement>
-BridgeResponse serve_add_items(Services& services, Invocation& call) {
-  return response_of(add_args(call, placement).and_then([&](AddArgs args) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, args.container.rid, args.container.kind)
-          .and_then([&](const std::shared_ptr<MenuObject>& parent) {
-            return add_items(services, context, call, *parent, args, placement);
-          })
-          .transform([] { return json::value(nullptr); });
-    });
-  }));
+Expected<json::value> serve_add_items(Services& services, Invocation& call) {
+  auto args = add_args(call, placement);
+  if (!args) {
+    return fail(std::move(args).error());
+  }
+  return on_target(services.runtime, call, args->container.rid, args->container.kind,
+                   [&](const Context& context, MenuObject& parent) -> Expected<json::value> {
+                     auto added = add_items(services, context, call, parent, *args, placement);
+                     if (!added) {
+                       return fail(std::move(added).error());
+                     }
+                     return json::value(nullptr);
+                   });
 }
 
-template BridgeResponse serve_add_items<Placement::append>(Services&, Invocation&);
-template BridgeResponse serve_add_items<Placement::prepend>(Services&, Invocation&);
-template BridgeResponse serve_add_items<Placement::insert>(Services&, Invocation&);
+template Expected<json::value> serve_add_items<Placement::append>(Services&, Invocation&);
+template Expected<json::value> serve_add_items<Placement::prepend>(Services&, Invocation&);
+template Expected<json::value> serve_add_items<Placement::insert>(Services&, Invocation&);
 
 namespace {
 
-struct RemoveArgs {
-  ContainerRef container;
-  MenuItemRef item;
-};
+// The item of a remove: never a `Menu`, which is no other menu's item.
+Expected<MenuItemRef> removable_item(const Invocation& call) {
+  auto item = bridge::arg<MenuItemRef>(call, "item");
+  if (!item) {
+    return fail(std::move(item).error());
+  }
+  if (item->kind == MenuKind::menu) {
+    return fail(std::string(kUnexpectedKind) + ": a `Menu` is never an item of another menu");
+  }
+  return *item;
+}
 
 }  // namespace
 
-BridgeResponse serve_remove(Services& services, Invocation& call) {
-  auto args = container_args(call).and_then([&](ContainerRef container) {
-    return bridge::arg<MenuItemRef>(call, "item")
-        .and_then([&](MenuItemRef item) -> Expected<RemoveArgs> {
-          if (item.kind == MenuKind::menu) {
-            return fail(std::string(kUnexpectedKind) +
-                        ": a `Menu` is never an item of another menu");
-          }
-          return RemoveArgs{container, item};
-        });
+Expected<json::value> serve_remove(Services& services, Invocation& call) {
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  auto item = removable_item(call);
+  if (!item) {
+    return fail(std::move(item).error());
+  }
+  return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
+    auto target = target_of(context, container->rid, container->kind);
+    if (!target) {
+      return fail(std::move(target).error());
+    }
+    auto child = target_of(context, item->rid, item->kind);
+    if (!child) {
+      return fail(std::move(child).error());
+    }
+    auto& children = (*target)->children;
+    auto found = std::find(children.begin(), children.end(), *child);
+    if (found == children.end()) {
+      return fail(std::string(kNotAChild));
+    }
+    children.erase(found);
+    context.menus->refresh(**target);
+    return json::value(nullptr);
   });
-  return response_of(std::move(args).and_then([&](RemoveArgs args) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      auto target = target_of(context, args.container.rid, args.container.kind);
-      auto child = target.and_then([&](const std::shared_ptr<MenuObject>&) {
-        return target_of(context, args.item.rid, args.item.kind);
-      });
-      if (!child) {
-        return fail(std::move(child).error());
-      }
-      auto& children = (*target)->children;
-      auto found = std::find(children.begin(), children.end(), *child);
-      if (found == children.end()) {
-        return fail(std::string(kNotAChild));
-      }
-      children.erase(found);
-      context.menus->refresh(**target);
-      return json::value(nullptr);
-    });
-  }));
 }
 
-namespace {
-
-struct PositionArgs {
-  ContainerRef container;
-  std::uint64_t position;
-};
-
-struct IdArgs {
-  ContainerRef container;
-  std::string id;
-};
-
-}  // namespace
-
-BridgeResponse serve_remove_at(Services& services, Invocation& call) {
-  auto args = container_args(call).and_then([&](ContainerRef container) {
-    return bridge::arg<std::uint64_t>(call, "position").transform([&](std::uint64_t position) {
-      return PositionArgs{container, position};
-    });
-  });
-  return response_of(std::move(args).and_then([&](PositionArgs args) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, args.container.rid, args.container.kind)
-          .and_then([&](const std::shared_ptr<MenuObject>& target) -> Expected<json::value> {
-            auto& children = target->children;
-            if (args.position >= children.size()) {
-              return json::value(nullptr);
-            }
-            auto at = children.begin() + static_cast<std::ptrdiff_t>(args.position);
-            std::shared_ptr<MenuObject> removed = *at;
-            children.erase(at);
-            context.menus->refresh(*target);
-            return entry_of(*context.table, removed);
-          });
-    });
-  }));
+Expected<json::value> serve_remove_at(Services& services, Invocation& call) {
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  auto position = bridge::arg<std::uint64_t>(call, "position");
+  if (!position) {
+    return fail(std::move(position).error());
+  }
+  return on_target(services.runtime, call, container->rid, container->kind,
+                   [&](const Context& context, MenuObject& target) -> Expected<json::value> {
+                     auto& children = target.children;
+                     if (*position >= children.size()) {
+                       return json::value(nullptr);
+                     }
+                     auto at = children.begin() + static_cast<std::ptrdiff_t>(*position);
+                     std::shared_ptr<MenuObject> removed = *at;
+                     children.erase(at);
+                     context.menus->refresh(target);
+                     return entry_of(*context.table, removed);
+                   });
 }
 
-BridgeResponse serve_items(Services& services, Invocation& call) {
-  return response_of(container_args(call).and_then([&](ContainerRef container) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, container.rid, container.kind)
-          .and_then([&](const std::shared_ptr<MenuObject>& target) -> Expected<json::value> {
-            json::array entries;
-            for (const auto& child : target->children) {
-              auto entry = entry_of(*context.table, child);
-              if (!entry) {
-                return fail(std::move(entry).error());
-              }
-              entries.push_back(std::move(*entry));
-            }
-            return json::value(std::move(entries));
-          });
-    });
-  }));
+Expected<json::value> serve_items(Services& services, Invocation& call) {
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  return on_target(services.runtime, call, container->rid, container->kind,
+                   [&](const Context& context, MenuObject& target) -> Expected<json::value> {
+                     json::array entries;
+                     for (const auto& child : target.children) {
+                       auto entry = entry_of(*context.table, child);
+                       if (!entry) {
+                         return fail(std::move(entry).error());
+                       }
+                       entries.push_back(std::move(*entry));
+                     }
+                     return json::value(std::move(entries));
+                   });
 }
 
-BridgeResponse serve_get(Services& services, Invocation& call) {
-  auto args = container_args(call).and_then([&](ContainerRef container) {
-    return bridge::arg<std::string>(call, "id").transform([&](std::string id) {
-      return IdArgs{container, std::move(id)};
-    });
-  });
-  return response_of(std::move(args).and_then([&](IdArgs args) {
-    return on_main(services.runtime, call, [&](const Context& context) -> Expected<json::value> {
-      return target_of(context, args.container.rid, args.container.kind)
-          .and_then([&](const std::shared_ptr<MenuObject>& target) -> Expected<json::value> {
-            auto child = target->child_with_id(args.id);
-            return child ? entry_of(*context.table, child) : json::value(nullptr);
-          });
-    });
-  }));
+Expected<json::value> serve_get(Services& services, Invocation& call) {
+  auto container = container_args(call);
+  if (!container) {
+    return fail(std::move(container).error());
+  }
+  auto id = bridge::arg<std::string>(call, "id");
+  if (!id) {
+    return fail(std::move(id).error());
+  }
+  return on_target(services.runtime, call, container->rid, container->kind,
+                   [&](const Context& context, MenuObject& target) -> Expected<json::value> {
+                     auto child = target.child_with_id(*id);
+                     return child ? entry_of(*context.table, child) : json::value(nullptr);
+                   });
 }
 
 }  // namespace quarnel::commands::menu
