@@ -150,6 +150,8 @@ platform::SchemeResponse encode_scheme_response(const BridgeResponse& response) 
           return answer("ok", "application/json", platform::ResponseBody(content.text));
         } else if constexpr (std::is_same_v<Kind, RawBytes>) {
           return answer("ok", "application/octet-stream", content.bytes);
+        } else if constexpr (std::is_same_v<Kind, ByteArray>) {
+          return answer("ok", protocol::kByteArrayContentType, content.bytes);
         } else {
           return answer("error", "application/json",
                         platform::ResponseBody(json::serialize(content.value)));
@@ -161,6 +163,9 @@ platform::SchemeResponse encode_scheme_response(const BridgeResponse& response) 
 platform::SchemeResponse encode_scheme_response(BridgeResponse&& response) {
   if (auto* raw = std::get_if<RawBytes>(&response.content)) {
     return answer("ok", "application/octet-stream", std::move(raw->bytes));
+  }
+  if (auto* array = std::get_if<ByteArray>(&response.content)) {
+    return answer("ok", protocol::kByteArrayContentType, std::move(array->bytes));
   }
   if (auto* text = std::get_if<JsonText>(&response.content)) {
     return answer("ok", "application/json", platform::ResponseBody(std::move(text->text)));
@@ -262,7 +267,7 @@ std::string callback_script(const BridgeResponse& response, CallbackId callback,
           using Kind = std::decay_t<decltype(content)>;
           if constexpr (std::is_same_v<Kind, JsonText>) {
             return json_callback(content.text, callback, error);
-          } else if constexpr (std::is_same_v<Kind, RawBytes>) {
+          } else if constexpr (std::is_same_v<Kind, RawBytes> || std::is_same_v<Kind, ByteArray>) {
             return raw_callback(content.bytes, callback);
           } else {
             return json_callback(json::serialize(content.value), error, error);

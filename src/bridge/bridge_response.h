@@ -28,6 +28,14 @@ struct RawBytes {
   friend bool operator==(const RawBytes&, const RawBytes&) = default;
 };
 
+// A result that is an array of byte numbers (0 to 255). The page receives the plain array;
+// the scheme carries it as the bytes (protocol::kByteArrayContentType), the message carrier as
+// the JSON array.
+struct ByteArray {
+  std::vector<std::uint8_t> bytes;
+  friend bool operator==(const ByteArray&, const ByteArray&) = default;
+};
+
 // A failure: a JSON value, as a rule a string holding a message.
 struct ErrorValue {
   boost::json::value value;
@@ -35,12 +43,15 @@ struct ErrorValue {
 };
 
 struct BridgeResponse {
-  std::variant<JsonText, RawBytes, ErrorValue> content;
+  std::variant<JsonText, RawBytes, ByteArray, ErrorValue> content;
 
   static BridgeResponse json_text(std::string text) { return {JsonText{std::move(text)}}; }
   static BridgeResponse json(const boost::json::value& value);
   static BridgeResponse raw(std::vector<std::uint8_t> bytes) {
     return {RawBytes{std::move(bytes)}};
+  }
+  static BridgeResponse byte_array(std::vector<std::uint8_t> bytes) {
+    return {ByteArray{std::move(bytes)}};
   }
   static BridgeResponse error(boost::json::value value) { return {ErrorValue{std::move(value)}}; }
   // An error carrying `message` as a JSON string.
@@ -52,6 +63,7 @@ struct BridgeResponse {
 // Status 200 with "Halyx-Response", "Content-Type" and the body of the kind:
 //   JSON success  "ok"     "application/json"          the JSON text
 //   raw success   "ok"     "application/octet-stream"  the bytes
+//   byte array    "ok"     "application/x-byte-array"  the bytes
 //   error         "error"  "application/json"          the error value as JSON text
 // plus "Access-Control-Allow-Origin: *" and "Access-Control-Expose-Headers: Halyx-Response".
 platform::SchemeResponse encode_scheme_response(const BridgeResponse& response);
@@ -77,10 +89,10 @@ const CallbackCall& callback_call();
 // The script that hands the answer to the page on the message carrier:
 // "window.__HALYX_INTERNALS__.runCallback(<id>, <value>)" (callback_call()). <id> is `callback` for
 // a success and `error` for an error. <value> is the JSON text (raw bytes as a JSON array of
-// numbers); JSON longer than kInlineJsonLimit bytes that starts with "{" or "[" goes in as a
-// JSON.parse literal (json_parse_literal) unless that literal would reach kJsonParseLiteralCeiling
-// bytes. JSON text that does not parse, or a script that cannot be built, gives instead runCallback
-// with the `error` id and the failure's message as a JSON string.
+// numbers, and so a byte array); JSON longer than kInlineJsonLimit bytes that starts with "{" or
+// "[" goes in as a JSON.parse literal (json_parse_literal) unless that literal would reach
+// kJsonParseLiteralCeiling bytes. JSON text that does not parse, or a script that cannot be built,
+// gives instead runCallback with the `error` id and the failure's message as a JSON string.
 std::string callback_script(const BridgeResponse& response, CallbackId callback, CallbackId error);
 
 inline constexpr std::size_t kInlineJsonLimit = 10240;

@@ -34,6 +34,7 @@ const std::vector<SlotValue>& protocol_slots() {
       {"callback_header", json_of(kCallbackHeader)},
       {"error_header", json_of(kErrorHeader)},
       {"response_header", json_of(kResponseHeader)},
+      {"byte_array_content_type", json_of(kByteArrayContentType)},
       {"invoke_key_member", json_of(kInvokeKeyMember)},
   };
   return slots;

@@ -66,6 +66,11 @@ inline constexpr std::string_view kAllowOriginHeader = "Access-Control-Allow-Ori
 inline constexpr std::string_view kAllowHeadersHeader = "Access-Control-Allow-Headers";
 inline constexpr std::string_view kExposeHeadersHeader = "Access-Control-Expose-Headers";
 
+// The content type of a success whose value is an array of byte numbers, sent as the bytes
+// themselves: a quarter of the JSON text's size and no JSON for the engine to move and parse.
+// The page's transport turns the bytes back into the plain array of numbers.
+inline constexpr std::string_view kByteArrayContentType = "application/x-byte-array";
+
 // ---- Command messages ----
 
 // The member of a message-handler text that carries the invoke key.

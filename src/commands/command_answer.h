@@ -5,6 +5,7 @@
 //   bool                          -> true or false
 //   std::uint32_t (ids)           -> the number
 //   bridge::JsonText              -> that JSON text as it is (built by hand for speed)
+//   bridge::ByteArray             -> an array of byte numbers, carried as the bytes
 //   Expected<T> of any of these   -> as T, or its failure text as the error
 //   Expected<void>                -> null, or the failure
 //   bridge::BridgeResponse        -> itself, for answers of their own (raw bytes, say)
@@ -27,6 +28,9 @@ inline bridge::BridgeResponse answer_of(const boost::json::value& value) {
 }
 inline bridge::BridgeResponse answer_of(bridge::JsonText text) {
   return {std::move(text)};
+}
+inline bridge::BridgeResponse answer_of(bridge::ByteArray bytes) {
+  return {std::move(bytes)};
 }
 bridge::BridgeResponse answer_of(const std::string& text);
 inline bridge::BridgeResponse answer_of(bool yes) {

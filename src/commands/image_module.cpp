@@ -45,16 +45,15 @@ Expected<std::shared_ptr<ImageResource>> caller_image(AppRuntime& runtime, const
   return table->get<ImageResource>(*args.rid);
 }
 
-Expected<JsonText> rgba(AppRuntime& runtime, Invocation& call, const ImageArgs& args) {
+// A copy of the bytes (a later close leaves it alone), which go to the page as they are and
+// arrive as the array of numbers.
+Expected<bridge::ByteArray> rgba(AppRuntime& runtime, Invocation& call, const ImageArgs& args) {
   auto image = caller_image(runtime, call, args);
   if (!image) {
     return fail(std::move(image).error());
   }
-  // One buffer for the whole array, written from a table of the byte numbers' texts: a 4 MB
-  // image costs one allocation, not one per number, and the text goes out without a copy.
-  JsonText json;
-  bridge::append_byte_array(json.text, (*image)->rgba());
-  return json;
+  const std::span<const std::uint8_t> bytes = (*image)->rgba();
+  return bridge::ByteArray{{bytes.begin(), bytes.end()}};
 }
 
 Expected<JsonText> size(AppRuntime& runtime, Invocation& call, const ImageArgs& args) {

@@ -23,6 +23,7 @@ export const defaultValues = {
   callback_header: 'Halyx-Callback',
   error_header: 'Halyx-Error',
   response_header: 'Halyx-Response',
+  byte_array_content_type: 'application/x-byte-array',
   invoke_key_member: '__HALYX_INVOKE_KEY__',
 };
 

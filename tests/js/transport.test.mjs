@@ -151,6 +151,9 @@ const answers = [
   [null, 'text/plain', 'failed to acquire webview reference', 'error', 'failed to acquire webview reference'],
   ['ok', 'application/octet-stream', new Uint8Array([1, 2]), 'callback', [1, 2]],
   ['ok', null, new Uint8Array([3]), 'callback', [3]],
+  // An array of byte numbers sent as its bytes arrives as the plain array.
+  ['ok', 'application/x-byte-array', new Uint8Array([0, 7, 255]), 'callback', [0, 7, 255]],
+  ['ok', 'application/x-byte-array', new Uint8Array([]), 'callback', []],
   ['ok', 'application/json,text/plain', '[1]', 'callback', [1]],
   ['OK', 'text/plain', 'case matters', 'error', 'case matters'],
 ];
@@ -173,6 +176,9 @@ test('the answer picks the id by Halyx-Response and is read by its content type'
     const value = calls[0].value;
     if (value instanceof ArrayBuffer) {
       assert.deepEqual([...new Uint8Array(value)], expected);
+    } else if (Array.isArray(value)) {
+      // Built in the page's realm, whose Array is not this one.
+      assert.deepEqual([...value], expected);
     } else {
       assert.deepEqual(value, expected);
     }

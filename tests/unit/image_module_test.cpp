@@ -86,7 +86,10 @@ TEST(ImageModule, NewKeepsTheBytesAsGivenAndReportsTheSizeInOrder) {
 
   const auto rgba = app.invoke("plugin:image|rgba", rid(id));
   EXPECT_TRUE(rgba.ok);
-  EXPECT_EQ(rgba.body, "[0,1,127,255,9]");
+  // The bytes go as they are, and the page receives the array of their numbers.
+  EXPECT_EQ(rgba.content_type, "application/x-byte-array");
+  EXPECT_EQ(rgba.body, std::string("\x00\x01\x7f\xff\x09", 5));
+  EXPECT_EQ(json::serialize(rgba.value), "[0,1,127,255,9]");
 
   const auto size = app.invoke("plugin:image|size", rid(id));
   EXPECT_TRUE(size.ok);
@@ -113,7 +116,7 @@ TEST(ImageModule, LargeImageRoundTrip) {
                  json::object{{"rgba", std::move(bytes)}, {"width", kSide}, {"height", kSide}}));
   const auto rgba = app.invoke("plugin:image|rgba", rid(id));
   EXPECT_TRUE(rgba.ok);
-  EXPECT_TRUE(rgba.body == expected) << "the bytes came back changed";
+  EXPECT_TRUE(json::serialize(rgba.value) == expected) << "the bytes came back changed";
 }
 
 TEST(ImageModule, RefusalsChangeNothing) {
@@ -192,7 +195,7 @@ TEST(ImageModule, NewReadsPixelsFromTheBodyWithTheUsualTexts) {
       continue;
     }
     const auto rgba = app.invoke("plugin:image|rgba", rid(id_of(created)));
-    EXPECT_EQ(rgba.body, c.rgba_or_error);
+    EXPECT_EQ(json::serialize(rgba.value), c.rgba_or_error);
   }
 }
 

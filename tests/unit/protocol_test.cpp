@@ -56,6 +56,7 @@ TEST(Protocol, SlotValuesAreTheJsonOfTheProtocolValues) {
       {"callback_header", R"("Halyx-Callback")"},
       {"error_header", R"("Halyx-Error")"},
       {"response_header", R"("Halyx-Response")"},
+      {"byte_array_content_type", R"("application/x-byte-array")"},
       {"invoke_key_member", R"("__HALYX_INVOKE_KEY__")"},
   };
   std::vector<std::pair<std::string_view, std::string>> slots;

@@ -9,6 +9,7 @@
   const callbackHeader = __QUARNEL_SLOT_callback_header__;
   const errorHeader = __QUARNEL_SLOT_error_header__;
   const responseHeader = __QUARNEL_SLOT_response_header__;
+  const byteArrayType = __QUARNEL_SLOT_byte_array_content_type__;
   const invokeKeyMember = __QUARNEL_SLOT_invoke_key_member__;
   const toIpcKey = '__HALYX_TO_IPC_KEY__';
 
@@ -116,6 +117,9 @@
         return response.json();
       case 'text/plain':
         return response.text();
+      case byteArrayType:
+        // An array of byte numbers sent as its bytes: the page gets the plain array.
+        return response.arrayBuffer().then((buffer) => byteNumbers(new Uint8Array(buffer)));
       default:
         return response.arrayBuffer();
     }

@@ -1,5 +1,7 @@
 #include "headless_app.h"
 
+#include "bridge/protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -111,6 +113,14 @@ CallResult HeadlessApp::invoke_text(const std::string& command, const std::strin
   if (result.content_type == "application/json") {
     boost::system::error_code ec;
     result.value = boost::json::parse(result.body, ec);
+  } else if (result.content_type == bridge::protocol::kByteArrayContentType) {
+    // As the page's transport does: the bytes become the array of their numbers.
+    boost::json::array numbers;
+    numbers.reserve(answer->body.size());
+    for (const std::uint8_t byte : answer->body) {
+      numbers.emplace_back(byte);
+    }
+    result.value = std::move(numbers);
   } else {
     result.value = boost::json::string(result.body);
   }

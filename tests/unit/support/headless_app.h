@@ -15,7 +15,8 @@ namespace quarnel::testing {
 // What the page's promise settled with.
 struct CallResult {
   bool ok = false;
-  boost::json::value value;  // parsed JSON, or the raw body as a string for non-JSON answers
+  // What the page receives: parsed JSON, a byte array's numbers, or else the raw body as a string.
+  boost::json::value value;
   int status = 0;
   std::string body;  // the raw answer body
   std::string content_type;
