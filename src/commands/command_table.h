@@ -12,15 +12,10 @@
 //     return route(kCommands, command, runtime_, call, &runtime_.tasks());
 //   }
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
-#include <boost/json/value.hpp>
-
-#include "base/expected.h"
 #include "bridge/bridge_response.h"
 #include "bridge/invocation.h"
 #include "commands/call_args.h"
@@ -44,24 +39,27 @@ enum class RunsOn {
 
 namespace detail {
 
-// What a handler's signature says: the module's context, and the arguments struct it is given
-// (void for a handler that reads the call itself).
+// What a handler's signature says: the module's context, the arguments struct it is given
+// (void for a handler that reads the call itself), and whether it is given the call.
 template <class Handler>
 struct HandlerShape;
 template <class R, class Context>
 struct HandlerShape<R (*)(Context&, bridge::Invocation&)> {
   using ContextType = Context;
   using ArgsType = void;
+  static constexpr bool takes_call = true;
 };
 template <class R, class Context, class Args>
 struct HandlerShape<R (*)(Context&, Args)> {
   using ContextType = Context;
   using ArgsType = std::remove_cvref_t<Args>;
+  static constexpr bool takes_call = false;
 };
 template <class R, class Context, class Args>
 struct HandlerShape<R (*)(Context&, bridge::Invocation&, Args)> {
   using ContextType = Context;
   using ArgsType = std::remove_cvref_t<Args>;
+  static constexpr bool takes_call = true;
 };
 
 }  // namespace detail
@@ -78,7 +76,8 @@ template <auto handler>
 bridge::BridgeResponse answered(
     typename detail::HandlerShape<decltype(handler)>::ContextType& context,
     bridge::Invocation& call) {
-  using Args = typename detail::HandlerShape<decltype(handler)>::ArgsType;
+  using Shape = detail::HandlerShape<decltype(handler)>;
+  using Args = typename Shape::ArgsType;
   if constexpr (std::is_void_v<Args>) {
     return answer_of(handler(context, call));
   } else {
@@ -86,8 +85,7 @@ bridge::BridgeResponse answered(
     if (!args) {
       return bridge::BridgeResponse::error_message(args.error());
     }
-    if constexpr (std::is_invocable_v<decltype(handler), decltype(context), bridge::Invocation&,
-                                      Args&&>) {
+    if constexpr (Shape::takes_call) {
       return answer_of(handler(context, call, std::move(*args)));
     } else {
       return answer_of(handler(context, std::move(*args)));
